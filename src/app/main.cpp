@@ -1,0 +1,63 @@
+// molbane: picks the backend, sets the engine up, loads the main scene and runs it.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/options.h"
+#include "core/game_components.h"
+#include "engine/kv_store.h"
+#include "engine/language.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/run_loop.h"
+#include "engine/settings.h"
+#include "engine/world.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/store/sqlite_store.h"
+
+namespace {
+
+bool HaveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+std::shared_ptr<engine::KeyValueStore> MakeStore(const AppOptions& o) {
+  if (o.memoryStore) return std::make_shared<engine::MemoryStore>();
+  return std::make_shared<platform::SqliteStore>(platform::DefaultStoreFile());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AppOptions o;
+  std::string error;
+  if (!ParseOptions(argc, argv, o, error)) {
+    if (!error.empty()) std::fprintf(stderr, "molbane: %s\n", error.c_str());
+    std::fputs(UsageText(), error.empty() ? stdout : stderr);
+    return error.empty() ? 0 : 2;
+  }
+  if (!o.dataDir.empty()) engine::Paths::SetUserData(o.dataDir);
+  if (o.seed >= 0) engine::Random::InitState(static_cast<int32_t>(o.seed));
+
+  engine::Settings::Load();
+  engine::Prefs::Install(MakeStore(o));
+
+  engine::World world;
+  RegisterGameComponents();
+  if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
+
+  const bool headless = o.headless || !HaveDisplay() || !o.screenshot.empty();
+  if (!headless && !o.headless) std::printf("molbane: the window backend is not built yet; running headless\n");
+  platform::HeadlessBackend backend(o.windowWidth, o.windowHeight, 1.0 / 57.0);
+  engine::RunOptions run;
+  run.frames = o.frames >= 0 ? o.frames : 600;
+  run.fixedStep = 1.0 / 57.0;
+  const int64_t ran = engine::Run(world, backend, run);
+  std::printf("frames: %lld\n", static_cast<long long>(ran));
+  engine::Prefs::Save();
+  return 0;
+}

@@ -1,0 +1,27 @@
+// The command line of `molbane`.
+#pragma once
+#include <optional>
+#include <string>
+
+struct AppOptions {
+  bool headless = false;           // no window even when a display exists
+  long long frames = -1;           // run this many frames, then exit
+  std::optional<std::string> lang; // ko|en|ja|zh|es overrides the device language
+  std::string dataDir;             // where the store lives
+  std::string screenshot;          // write frame `frames` to this PNG and exit
+  std::string sceneShot;           // open this screen or pop-up for the shot
+  int windowWidth = 540, windowHeight = 960;
+  int autoplayRounds = 0;          // > 0: the game plays itself this many rounds
+  bool checkSheets = false;
+  std::string writeSounds;         // write every sound clip as WAV into this folder
+  std::string dumpDrawList;        // write the last frame's draw list as text to this file
+  bool memoryStore = false;        // keep progress in memory only (demos, tests)
+  long long seed = -1;             // seeds the global generator
+  // Test switches of the game manager.
+  bool gameTest = false, adTest = false, frameTest = false;
+  std::optional<std::string> testLanguage;
+};
+
+// Fills `out`; on a bad argument writes a message to `error` and returns false.
+bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error);
+const char* UsageText();

@@ -1,0 +1,444 @@
+#include "engine/audio/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/log.h"
+
+namespace engine::synth {
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kTableBits = 12;
+constexpr int kTableSize = 1 << kTableBits;
+
+const std::array<float, kTableSize + 1>& SineTable() {
+  static const auto table = [] {
+    std::array<float, kTableSize + 1> t{};
+    for (int i = 0; i <= kTableSize; ++i) t[size_t(i)] = float(std::sin(kTwoPi * i / kTableSize));
+    return t;
+  }();
+  return table;
+}
+
+float Frac(double x) { return float(x - std::floor(x)); }
+
+float PolyBlep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1;
+  }
+  if (t > 1 - dt) {
+    t = (t - 1) / dt;
+    return t * t + t + t + 1;
+  }
+  return 0;
+}
+
+float NextNoise(uint32_t& s) {
+  s ^= s << 13;
+  s ^= s >> 17;
+  s ^= s << 5;
+  return float(int32_t(s)) * (1.0f / 2147483648.0f);
+}
+
+// One sample of `wave` at phase `ph` (cycles), advancing `inc` cycles per sample.
+float Shape(Wave wave, double ph, float inc, uint32_t& noise) {
+  switch (wave) {
+    case Wave::Sine: return FastSine(ph);
+    case Wave::Triangle: return 1 - 4 * std::fabs(Frac(ph + 0.25) - 0.5f);
+    case Wave::Saw: {
+      const float t = Frac(ph);
+      return 2 * t - 1 - PolyBlep(t, std::min(inc, 0.5f));
+    }
+    case Wave::Square: {
+      const float t = Frac(ph);
+      const float dt = std::min(inc, 0.5f);
+      return (t < 0.5f ? 1.0f : -1.0f) + PolyBlep(t, dt) - PolyBlep(Frac(t + 0.5), dt);
+    }
+    case Wave::Noise: return NextNoise(noise);
+  }
+  return 0;
+}
+
+int64_t Wrap(int64_t i, int64_t n) {
+  i %= n;
+  return i < 0 ? i + n : i;
+}
+}  // namespace
+
+float NoteFrequency(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
+
+int NoteNumber(std::string_view name) {
+  static const int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (name.size() < 2) return -1;
+  const char letter = char(name[0] & ~0x20);
+  if (letter < 'A' || letter > 'G') return -1;
+  int n = kSteps[letter - 'A'];
+  size_t i = 1;
+  while (i < name.size() && (name[i] == '#' || name[i] == 'b')) n += name[i++] == '#' ? 1 : -1;
+  if (i >= name.size()) return -1;
+  bool negative = false;
+  if (name[i] == '-') negative = true, ++i;
+  if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return -1;
+  const int octave = (name[i] - '0') * (negative ? -1 : 1);
+  const int midi = (octave + 1) * 12 + n;
+  return midi >= 0 && midi <= 127 ? midi : -1;
+}
+
+float FastSine(double cycles) {
+  const auto& t = SineTable();
+  const float x = Frac(cycles) * kTableSize;
+  const int i = int(x);
+  const float f = x - float(i);
+  return t[size_t(i)] + (t[size_t(i) + 1] - t[size_t(i)]) * f;
+}
+
+float Oscillator::Next(float freq) {
+  const float inc = freq / kRate;
+  const float v = Shape(wave_, phase_, inc, noise_);
+  phase_ += inc;
+  if (phase_ >= 1) phase_ -= std::floor(phase_);
+  return v;
+}
+
+float Adsr::At(float t, float held) const {
+  auto level = [this](float x) {
+    if (x < attack) return x / attack;
+    const float d = x - attack;
+    if (decay <= 0) return sustain;
+    return sustain + (1 - sustain) * std::exp(-5 * d / decay);
+  };
+  if (t < 0) return 0;
+  if (t <= held) return level(t);
+  if (release <= 0) return 0;
+  const float x = (t - held) / release;
+  if (x >= 1) return 0;
+  return level(held) * std::exp(-4 * x) * (1 - x);
+}
+
+void Filter::Set(Kind kind, float cutoffHz, float q) {
+  kind_ = kind;
+  const float fc = std::clamp(cutoffHz, 10.0f, 0.45f * kRate);
+  g_ = std::tan(3.14159265f * fc / kRate);
+  k_ = 1.0f / std::max(q, 0.1f);
+  a1_ = 1 / (1 + g_ * (g_ + k_));
+  a2_ = g_ * a1_;
+  a3_ = g_ * a2_;
+}
+
+float Filter::Process(float x) {
+  const float v3 = x - s2_;
+  const float v1 = a1_ * s1_ + a2_ * v3;
+  const float v2 = s2_ + a2_ * s1_ + a3_ * v3;
+  s1_ = 2 * v1 - s1_;
+  s2_ = 2 * v2 - s2_;
+  switch (kind_) {
+    case Kind::LowPass: return v2;
+    case Kind::BandPass: return v1;
+    case Kind::HighPass: return x - k_ * v1 - v2;
+  }
+  return v2;
+}
+
+Buffer Buffer::Seconds(int channels, double seconds) {
+  return Buffer(channels, int64_t(std::llround(std::max(seconds, 0.0) * kRate)));
+}
+
+void Buffer::Mix(const Buffer& other, float gain) {
+  const int64_t n = std::min(Frames(), other.Frames());
+  for (int64_t i = 0; i < n; ++i) {
+    for (int c = 0; c < channels; ++c) {
+      const int oc = other.channels == 1 ? 0 : std::min(c, other.channels - 1);
+      samples[size_t(i * channels + c)] += other.samples[size_t(i * other.channels + oc)] * gain;
+    }
+  }
+}
+
+void RenderNote(Buffer& out, const Instrument& in, const Note& note, Tail tail) {
+  const int64_t total = out.Frames();
+  if (total == 0 || note.freq <= 0 || note.length < 0) return;
+  const int64_t start = std::llround(note.start * kRate);
+  int64_t length = int64_t((note.length + std::max(in.env.release, 0.0f)) * kRate) + 1;
+  if (tail == Tail::Cut) length = std::min(length, total - start);
+  if (tail == Tail::Wrap) length = std::min(length, total);
+  if (length <= 0) return;
+
+  const float angle = (std::clamp(note.pan, -1.0f, 1.0f) + 1) * 0.785398f;
+  const float amp = note.velocity * in.gain;
+  const float gainL = out.channels == 2 ? std::cos(angle) * 1.41421f * amp : amp;
+  const float gainR = std::sin(angle) * 1.41421f * amp;
+  const float held = float(note.length);
+  const float detune = std::exp2(in.detuneCents / 1200.0f) * in.ratio2;
+  uint32_t noise = uint32_t(start * 2654435761u) | 1u;
+  double ph1 = 0, ph2 = 0.25, phm = 0;
+  Filter filter;
+  const bool filtered = in.cutoff > 0;
+  constexpr int kControl = 16;  // envelopes and pitch move every 16 samples, interpolated
+
+  float envA = in.env.At(0, held);
+  for (int64_t k = 0; k < length; k += kControl) {
+    const int n = int(std::min<int64_t>(kControl, length - k));
+    const float t0 = float(k) / kRate;
+    const float tm = t0 + 0.5f * n / kRate;
+    const float envB = in.env.At(float(k + n) / kRate, held);
+    float semis = 0;
+    if (in.glide != 0) semis += in.glide * std::exp(-tm / std::max(in.glideTime, 1e-4f));
+    if (in.vibratoCents != 0) {
+      const float ramp = std::min(1.0f, tm / std::max(in.vibratoDelay, 1e-3f));
+      semis += in.vibratoCents / 100 * ramp * FastSine(in.vibratoHz * tm);
+    }
+    const float freq = note.freq * (semis != 0 ? std::exp2(semis / 12) : 1.0f);
+    const float inc1 = freq / kRate, inc2 = inc1 * detune, incm = inc1 * in.fmRatio;
+    const float index = in.fmIndex > 0 ? in.fmIndex * std::exp(-in.fmDecay * tm) / float(kTwoPi) : 0;
+    const float noiseLevel = in.noise * (in.noiseDecay > 0 ? std::exp(-in.noiseDecay * tm) : 1);
+    if (filtered && (k == 0 || in.cutoffEnv > 0)) {
+      filter.Set(in.filter, in.cutoff + in.cutoffEnv * std::exp(-in.cutoffDecay * tm), in.q);
+    }
+    const float envStep = (envB - envA) / kControl;
+    float env = envA;
+    for (int j = 0; j < n; ++j, env += envStep) {
+      const double pm = index > 0 ? index * FastSine(phm) : 0.0;
+      float s = Shape(in.wave, ph1 + pm, inc1, noise);
+      if (in.mix2 > 0) s += in.mix2 * Shape(in.wave2, ph2 + pm, inc2, noise);
+      if (noiseLevel > 0) s += noiseLevel * NextNoise(noise);
+      if (filtered) s = filter.Process(s);
+      s *= env;
+      ph1 += inc1;
+      ph2 += inc2;
+      phm += incm;
+      const int64_t at = tail == Tail::Wrap ? Wrap(start + k + j, total) : start + k + j;
+      if (at < 0) continue;
+      if (out.channels == 2) {
+        out.samples[size_t(2 * at)] += s * gainL;
+        out.samples[size_t(2 * at + 1)] += s * gainR;
+      } else {
+        out.samples[size_t(at)] += s * gainL;
+      }
+    }
+    if (ph1 > 1e6) ph1 -= std::floor(ph1), ph2 -= std::floor(ph2), phm -= std::floor(phm);
+    envA = envB;
+  }
+}
+
+void RenderNotes(Buffer& out, const Instrument& inst, const std::vector<Note>& notes, Tail tail) {
+  for (const Note& n : notes) RenderNote(out, inst, n, tail);
+}
+
+namespace {
+// Calls `note(name, beats, velocity)` for every token; returns false on the first bad one.
+template <typename F>
+void ReadScore(std::string_view text, F&& note) {
+  double beats = 1;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '|')) ++i;
+    size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\n' && text[j] != '\t' && text[j] != '|') ++j;
+    if (j == i) break;
+    std::string token(text.substr(i, j - i));
+    i = j;
+    float velocity = 1;
+    if (auto at = token.find('@'); at != std::string::npos) {
+      velocity = std::strtof(token.c_str() + at + 1, nullptr);
+      token.resize(at);
+    }
+    if (auto colon = token.find(':'); colon != std::string::npos) {
+      const double b = std::strtod(token.c_str() + colon + 1, nullptr);
+      if (b > 0) beats = b;
+      else Log::Warningf("score: bad length in '", token, "'; previous length kept");
+      token.resize(colon);
+    }
+    note(token, beats, velocity);
+  }
+}
+}  // namespace
+
+std::vector<Note> ParseScore(std::string_view text, float bpm, double startBeat, float gate) {
+  std::vector<Note> notes;
+  const double spb = 60.0 / std::max(bpm, 1.0f);
+  double beat = startBeat;
+  ReadScore(text, [&](const std::string& token, double beats, float velocity) {
+    if (token != "r") {
+      size_t p = 0;
+      while (p <= token.size()) {
+        size_t q = token.find('+', p);
+        if (q == std::string::npos) q = token.size();
+        const std::string name = token.substr(p, q - p);
+        const int midi = NoteNumber(name);
+        if (midi < 0) Log::Warningf("score: '", name, "' is not a note; skipped");
+        else notes.push_back(Note{beat * spb, beats * spb * gate, NoteFrequency(float(midi)), velocity, 0});
+        p = q + 1;
+      }
+    }
+    beat += beats;
+  });
+  return notes;
+}
+
+double ScoreBeats(std::string_view text) {
+  double total = 0;
+  ReadScore(text, [&](const std::string&, double beats, float) { total += beats; });
+  return total;
+}
+
+std::vector<Note> Shift(std::vector<Note> notes, float semitones, double seconds) {
+  const float ratio = std::exp2(semitones / 12);
+  for (Note& n : notes) {
+    n.freq *= ratio;
+    n.start += seconds;
+  }
+  return notes;
+}
+
+namespace {
+// Comb and all-pass network after the classic "freeverb" design, one per side.
+class Reverb {
+ public:
+  explicit Reverb(const ReverbSettings& s) : s_(s) {
+    static const int kCombs[6] = {1116, 1188, 1277, 1356, 1422, 1491};
+    static const int kPasses[3] = {556, 441, 341};
+    const float scale = 0.6f + 0.6f * s.size;
+    for (int side = 0; side < 2; ++side) {
+      const int spread = side * 23;
+      for (int c = 0; c < 6; ++c) combs_[side][c].resize(size_t(float(kCombs[c]) * scale) + size_t(spread));
+      for (int a = 0; a < 3; ++a) passes_[side][a].resize(size_t(kPasses[a] + spread));
+    }
+    feedback_ = 0.7f + 0.27f * std::clamp(s.size, 0.0f, 1.0f);
+    damp_ = std::clamp(s.damping, 0.0f, 1.0f) * 0.8f;
+  }
+
+  void Process(float in, float& l, float& r) {
+    float out[2];
+    for (int side = 0; side < 2; ++side) {
+      float acc = 0;
+      for (int c = 0; c < 6; ++c) {
+        auto& buf = combs_[side][c];
+        size_t& i = combAt_[side][c];
+        const float y = buf[i];
+        store_[side][c] = y * (1 - damp_) + store_[side][c] * damp_;
+        buf[i] = in + store_[side][c] * feedback_;
+        if (++i == buf.size()) i = 0;
+        acc += y;
+      }
+      for (int a = 0; a < 3; ++a) {
+        auto& buf = passes_[side][a];
+        size_t& i = passAt_[side][a];
+        const float b = buf[i];
+        buf[i] = acc + b * 0.5f;
+        acc = b - acc;
+        if (++i == buf.size()) i = 0;
+      }
+      out[side] = acc;
+    }
+    const float w = std::clamp(s_.width, 0.0f, 1.0f);
+    l = out[0] * (0.5f + w / 2) + out[1] * (0.5f - w / 2);
+    r = out[1] * (0.5f + w / 2) + out[0] * (0.5f - w / 2);
+  }
+
+ private:
+  ReverbSettings s_;
+  std::vector<float> combs_[2][6], passes_[2][3];
+  size_t combAt_[2][6] = {}, passAt_[2][3] = {};
+  float store_[2][6] = {};
+  float feedback_, damp_;
+};
+
+// Frames to run an effect over before the start so a loop's tail reaches its beginning.
+int64_t WarmUp(const Buffer& b, Tail tail, double seconds) {
+  return tail == Tail::Wrap ? std::min<int64_t>(b.Frames(), int64_t(seconds * kRate)) : 0;
+}
+
+float MonoAt(const Buffer& b, int64_t i) {
+  return b.channels == 2 ? 0.5f * (b.samples[size_t(2 * i)] + b.samples[size_t(2 * i + 1)]) : b.samples[size_t(i)];
+}
+}  // namespace
+
+void ApplyReverb(Buffer& buffer, const ReverbSettings& settings, Tail tail) {
+  const int64_t frames = buffer.Frames();
+  if (frames == 0 || settings.mix <= 0) return;
+  Reverb reverb(settings);
+  const float wet = settings.mix * 0.12f;
+  float l, r;
+  for (int64_t i = frames - WarmUp(buffer, tail, 5.0); i < frames; ++i) reverb.Process(MonoAt(buffer, i), l, r);
+  for (int64_t i = 0; i < frames; ++i) {
+    reverb.Process(MonoAt(buffer, i), l, r);
+    if (buffer.channels == 2) {
+      buffer.samples[size_t(2 * i)] += l * wet;
+      buffer.samples[size_t(2 * i + 1)] += r * wet;
+    } else {
+      buffer.samples[size_t(i)] += 0.5f * (l + r) * wet;
+    }
+  }
+}
+
+void ApplyEcho(Buffer& buffer, float delay, float feedback, float mix, Tail tail) {
+  const int64_t frames = buffer.Frames();
+  const size_t d = size_t(std::max(1.0f, delay * kRate));
+  if (frames == 0 || mix <= 0) return;
+  feedback = std::clamp(feedback, 0.0f, 0.95f);
+  const int ch = buffer.channels;
+  std::vector<float> line(d * size_t(ch));
+  size_t at = 0;
+  // Stereo repeats cross sides (ping-pong); the dry signal is read before it is written.
+  auto step = [&](int64_t i, bool write) {
+    float* x = &buffer.samples[size_t(i * ch)];
+    float* y = &line[at * size_t(ch)];
+    const float y0 = y[0], y1 = ch == 2 ? y[1] : y[0];
+    const float x0 = x[0], x1 = ch == 2 ? x[1] : x[0];
+    if (ch == 2) {
+      y[0] = x0 + y1 * feedback;
+      y[1] = x1 + y0 * feedback;
+    } else {
+      y[0] = x0 + y0 * feedback;
+    }
+    if (write) {
+      x[0] = x0 + y0 * mix;
+      if (ch == 2) x[1] = x1 + y1 * mix;
+    }
+    if (++at == d) at = 0;
+  };
+  for (int64_t i = frames - WarmUp(buffer, tail, 4.0); i < frames; ++i) step(i, false);
+  for (int64_t i = 0; i < frames; ++i) step(i, true);
+}
+
+void Fade(Buffer& buffer, float inSeconds, float outSeconds) {
+  const int64_t frames = buffer.Frames();
+  const int64_t fin = std::min<int64_t>(frames, int64_t(inSeconds * kRate));
+  const int64_t fout = std::min<int64_t>(frames, int64_t(outSeconds * kRate));
+  for (int64_t i = 0; i < frames; ++i) {
+    float g = 1;
+    if (i < fin) g *= float(i) / float(fin);
+    if (frames - 1 - i < fout) g *= float(frames - 1 - i) / float(fout);
+    if (g == 1) continue;
+    for (int c = 0; c < buffer.channels; ++c) buffer.samples[size_t(i * buffer.channels + c)] *= g;
+  }
+}
+
+float Peak(const Buffer& buffer) {
+  float p = 0;
+  for (float s : buffer.samples) p = std::max(p, std::fabs(s));
+  return p;
+}
+
+void Normalize(Buffer& buffer, float peak) {
+  const float p = Peak(buffer);
+  if (p <= 0) return;
+  const float g = peak / p;
+  for (float& s : buffer.samples) s *= g;
+}
+
+std::vector<int16_t> ToS16(const Buffer& buffer) {
+  std::vector<int16_t> out(buffer.samples.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = int16_t(std::lround(std::clamp(buffer.samples[i], -1.0f, 1.0f) * 32767.0f));
+  }
+  return out;
+}
+
+AudioClip ToClip(std::string name, const Buffer& buffer) {
+  return AudioClip::FromSamples(std::move(name), ToS16(buffer), buffer.channels);
+}
+
+}  // namespace engine::synth

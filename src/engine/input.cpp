@@ -1,0 +1,26 @@
+#include "engine/input.h"
+
+namespace engine {
+
+void Input::Feed(const InputEvent& e) {
+  using T = InputEvent::Type;
+  switch (e.type) {
+    case T::PointerDown: down_ = held_ = true; position_ = e.position; break;
+    case T::PointerUp: up_ = true; held_ = false; position_ = e.position; break;
+    case T::PointerMove: position_ = e.position; break;
+    case T::Wheel: wheel_ += e.wheel; break;
+    case T::BackKey: back_ = true; break;
+    case T::TextInput: typed_ += e.text; composition_.clear(); break;
+    case T::TextEditing: composition_ = e.text; break;
+    case T::Quit: quit_ = true; break;
+    default: break;
+  }
+}
+
+void Input::EndFrame() {
+  down_ = up_ = back_ = false;
+  wheel_ = 0;
+  typed_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Input as the game reads it: one pointer (mouse or touch), the back key and typed text.
+// A backend feeds events between frames; the world makes the "this frame" flags from them
+// and clears them after the frame. Positions are window pixels, origin top left, y down.
+#pragma once
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+
+// What a backend hands over for one frame.
+struct InputEvent {
+  enum class Type {
+    PointerDown, PointerUp, PointerMove, Wheel, BackKey, TextInput, TextEditing, Quit,
+    FocusLost, FocusGained, Resized,
+  };
+  Type type = Type::PointerMove;
+  Vec2 position;          // pointer events; Resized: new size in pixels
+  float wheel = 0;        // Wheel: lines, positive = away from the user (scroll up)
+  std::string text;       // TextInput: committed UTF-8; TextEditing: IME composition so far
+};
+
+class Input {
+ public:
+  // Backend side.
+  void Feed(const InputEvent& e);
+  void EndFrame();  // clears the per-frame flags and text
+
+  // Game side.
+  bool PointerDown() const { return down_; }          // went down during this frame
+  bool PointerUp() const { return up_; }              // went up during this frame
+  bool PointerHeld() const { return held_; }
+  Vec2 PointerPosition() const { return position_; }
+  bool BackKeyDown() const { return back_; }
+  float Wheel() const { return wheel_; }
+  const std::string& TypedText() const { return typed_; }       // committed this frame
+  const std::string& Composition() const { return composition_; }  // IME text being composed
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  bool down_ = false, up_ = false, held_ = false, back_ = false, quit_ = false;
+  Vec2 position_;
+  float wheel_ = 0;
+  std::string typed_, composition_;
+};
+
+}  // namespace engine

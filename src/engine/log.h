@@ -1,0 +1,56 @@
+// Debug log: one switch for the whole program. When it is off nothing is written.
+// Messages go to a sink (stderr by default); tests install their own to read what was said.
+#pragma once
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, const std::string&)>;
+
+  static void SetEnabled(bool on);        // the debug-log switch
+  static bool Enabled();
+  static void SetSink(Sink sink);         // empty sink restores stderr
+  static void Write(LogLevel level, const std::string& message);
+
+  static void Info(const std::string& m) { Write(LogLevel::Info, m); }
+  static void Warning(const std::string& m) { Write(LogLevel::Warning, m); }
+  static void Error(const std::string& m) { Write(LogLevel::Error, m); }
+
+  // Builds a message from any streamable pieces: Log::Infof("loaded ", n, " words").
+  template <typename... Parts>
+  static void Infof(const Parts&... parts) { if (Enabled()) Info(Join(parts...)); }
+  template <typename... Parts>
+  static void Warningf(const Parts&... parts) { if (Enabled()) Warning(Join(parts...)); }
+  template <typename... Parts>
+  static void Errorf(const Parts&... parts) { if (Enabled()) Error(Join(parts...)); }
+
+  template <typename... Parts>
+  static std::string Join(const Parts&... parts) {
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
+  }
+};
+
+// Collects log lines while alive (tests and the sheet checker use it).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::string& Text() const { return text_; }
+  bool Contains(const std::string& piece) const { return text_.find(piece) != std::string::npos; }
+
+ private:
+  std::string text_;
+  bool wasEnabled_;
+};
+
+}  // namespace engine
