@@ -27,7 +27,7 @@ class MonoSingletone : public engine::Component {
   }
 
   void OnDestroy() override {
-    if (IsFirst && _inst == GetComponent<T>()) _inst = nullptr;
+    if (IsFirst && _inst == dynamic_cast<T*>(this)) _inst = nullptr;
   }
 
   bool surviveSceneChanges = false;

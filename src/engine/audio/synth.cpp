@@ -22,9 +22,14 @@ const std::array<float, kTableSize + 1>& SineTable() {
   return table;
 }
 
-float Frac(double x) { return float(x - std::floor(x)); }
+// Fractional part, also for negative x (std::floor is a library call on plain x86-64).
+inline float Frac(double x) {
+  int64_t i = int64_t(x);
+  if (double(i) > x) --i;
+  return float(x - double(i));
+}
 
-float PolyBlep(float t, float dt) {
+inline float PolyBlep(float t, float dt) {
   if (t < dt) {
     t /= dt;
     return t + t - t * t - 1;
@@ -36,7 +41,7 @@ float PolyBlep(float t, float dt) {
   return 0;
 }
 
-float NextNoise(uint32_t& s) {
+inline float NextNoise(uint32_t& s) {
   s ^= s << 13;
   s ^= s >> 17;
   s ^= s << 5;
@@ -44,7 +49,7 @@ float NextNoise(uint32_t& s) {
 }
 
 // One sample of `wave` at phase `ph` (cycles), advancing `inc` cycles per sample.
-float Shape(Wave wave, double ph, float inc, uint32_t& noise) {
+inline float Shape(Wave wave, double ph, float inc, uint32_t& noise) {
   switch (wave) {
     case Wave::Sine: return FastSine(ph);
     case Wave::Triangle: return 1 - 4 * std::fabs(Frac(ph + 0.25) - 0.5f);
@@ -88,7 +93,7 @@ int NoteNumber(std::string_view name) {
 }
 
 float FastSine(double cycles) {
-  const auto& t = SineTable();
+  static const auto& t = SineTable();
   const float x = Frac(cycles) * kTableSize;
   const int i = int(x);
   const float f = x - float(i);
@@ -293,56 +298,67 @@ std::vector<Note> Shift(std::vector<Note> notes, float semitones, double seconds
 }
 
 namespace {
-// Comb and all-pass network after the classic "freeverb" design, one per side.
+// Comb and all-pass network after the classic "freeverb" design, one per side (a mono
+// buffer needs only one side).
 class Reverb {
  public:
-  explicit Reverb(const ReverbSettings& s) : s_(s) {
-    static const int kCombs[6] = {1116, 1188, 1277, 1356, 1422, 1491};
-    static const int kPasses[3] = {556, 441, 341};
-    const float scale = 0.6f + 0.6f * s.size;
-    for (int side = 0; side < 2; ++side) {
-      const int spread = side * 23;
-      for (int c = 0; c < 6; ++c) combs_[side][c].resize(size_t(float(kCombs[c]) * scale) + size_t(spread));
-      for (int a = 0; a < 3; ++a) passes_[side][a].resize(size_t(kPasses[a] + spread));
+  static constexpr int kCombs = 4, kPasses = 2;
+  Reverb(const ReverbSettings& s, int sides) : sides_(sides) {
+    static const int kCombLength[kCombs] = {1116, 1277, 1356, 1491};
+    static const int kPassLength[kPasses] = {556, 341};
+    const float scale = 0.6f + 0.6f * std::clamp(s.size, 0.0f, 1.0f);
+    for (int side = 0; side < sides; ++side) {
+      for (int c = 0; c < kCombs; ++c) Add(int(float(kCombLength[c]) * scale) + side * 23);
+      for (int a = 0; a < kPasses; ++a) Add(kPassLength[a] + side * 23);
     }
+    memory_.assign(size_t(total_), 0.0f);
     feedback_ = 0.7f + 0.27f * std::clamp(s.size, 0.0f, 1.0f);
     damp_ = std::clamp(s.damping, 0.0f, 1.0f) * 0.8f;
+    const float w = std::clamp(s.width, 0.0f, 1.0f);
+    same_ = 0.5f + w / 2;
+    cross_ = 0.5f - w / 2;
   }
 
   void Process(float in, float& l, float& r) {
-    float out[2];
-    for (int side = 0; side < 2; ++side) {
+    float out[2] = {0, 0};
+    Line* line = lines_;
+    for (int side = 0; side < sides_; ++side) {
       float acc = 0;
-      for (int c = 0; c < 6; ++c) {
-        auto& buf = combs_[side][c];
-        size_t& i = combAt_[side][c];
-        const float y = buf[i];
-        store_[side][c] = y * (1 - damp_) + store_[side][c] * damp_;
-        buf[i] = in + store_[side][c] * feedback_;
-        if (++i == buf.size()) i = 0;
+      for (int c = 0; c < kCombs; ++c, ++line) {
+        float& slot = memory_[size_t(line->start + line->at)];
+        const float y = slot;
+        line->store = y * (1 - damp_) + line->store * damp_;
+        slot = in + line->store * feedback_;
+        if (++line->at == line->length) line->at = 0;
         acc += y;
       }
-      for (int a = 0; a < 3; ++a) {
-        auto& buf = passes_[side][a];
-        size_t& i = passAt_[side][a];
-        const float b = buf[i];
-        buf[i] = acc + b * 0.5f;
+      for (int a = 0; a < kPasses; ++a, ++line) {
+        float& slot = memory_[size_t(line->start + line->at)];
+        const float b = slot;
+        slot = acc + b * 0.5f;
         acc = b - acc;
-        if (++i == buf.size()) i = 0;
+        if (++line->at == line->length) line->at = 0;
       }
       out[side] = acc;
     }
-    const float w = std::clamp(s_.width, 0.0f, 1.0f);
-    l = out[0] * (0.5f + w / 2) + out[1] * (0.5f - w / 2);
-    r = out[1] * (0.5f + w / 2) + out[0] * (0.5f - w / 2);
+    if (sides_ == 1) out[1] = out[0];
+    l = out[0] * same_ + out[1] * cross_;
+    r = out[1] * same_ + out[0] * cross_;
   }
 
  private:
-  ReverbSettings s_;
-  std::vector<float> combs_[2][6], passes_[2][3];
-  size_t combAt_[2][6] = {}, passAt_[2][3] = {};
-  float store_[2][6] = {};
-  float feedback_, damp_;
+  struct Line {
+    int start = 0, length = 1, at = 0;
+    float store = 0;
+  };
+  void Add(int length) {
+    lines_[count_++] = Line{total_, length, 0, 0};
+    total_ += length;
+  }
+  Line lines_[2 * (kCombs + kPasses)];
+  int count_ = 0, total_ = 0, sides_;
+  std::vector<float> memory_;
+  float feedback_, damp_, same_, cross_;
 };
 
 // Frames to run an effect over before the start so a loop's tail reaches its beginning.
@@ -358,8 +374,8 @@ float MonoAt(const Buffer& b, int64_t i) {
 void ApplyReverb(Buffer& buffer, const ReverbSettings& settings, Tail tail) {
   const int64_t frames = buffer.Frames();
   if (frames == 0 || settings.mix <= 0) return;
-  Reverb reverb(settings);
-  const float wet = settings.mix * 0.12f;
+  Reverb reverb(settings, buffer.channels);
+  const float wet = settings.mix * 0.18f;
   float l, r;
   for (int64_t i = frames - WarmUp(buffer, tail, 5.0); i < frames; ++i) reverb.Process(MonoAt(buffer, i), l, r);
   for (int64_t i = 0; i < frames; ++i) {
@@ -432,7 +448,8 @@ void Normalize(Buffer& buffer, float peak) {
 std::vector<int16_t> ToS16(const Buffer& buffer) {
   std::vector<int16_t> out(buffer.samples.size());
   for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = int16_t(std::lround(std::clamp(buffer.samples[i], -1.0f, 1.0f) * 32767.0f));
+    const float v = std::clamp(buffer.samples[i], -1.0f, 1.0f) * 32767.0f;
+    out[i] = int16_t(v + (v >= 0 ? 0.5f : -0.5f));
   }
   return out;
 }

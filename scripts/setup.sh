@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what Molbane needs on Debian 12, only what is missing (safe to run again).
+#   scripts/setup.sh          packages to build and play
+#   scripts/setup.sh --test   also the packages the tests and benchmarks use
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+  libstb-dev libsqlite3-dev nlohmann-json3-dev libespeak-ng-dev espeak-ng-data fonts-nanum
+  fonts-noto-cjk libgl1-mesa-dri)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

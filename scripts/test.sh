@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the unit and integration suite, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the sheet checker, a headless run of the
+# game, and one quick pass over the benchmarks.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh" --test
+jobs=$(nproc)
+
+echo "== build"
+"$root/scripts/build.sh" "$root/build" >/dev/null
+
+echo "== tests"
+(cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== sheets"
+"$root/build/molbane" --check-sheets
+
+echo "== headless run"
+"$root/build/molbane" --headless --memory-store --frames 600
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+"$root/scripts/build.sh" "$root/build-asan" -DMOLBANE_SANITIZE=ON -DMOLBANE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs" --timeout 600)
+
+if [[ -x "$root/build/molbane_bench" ]]; then
+  echo "== benchmarks (one short pass)"
+  "$root/build/molbane_bench" --benchmark_min_time=0.01 >/dev/null
+fi
+echo "== all tests passed"
