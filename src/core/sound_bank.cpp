@@ -14,7 +14,8 @@ using engine::AudioClip;
 using namespace engine::synth;
 
 constexpr float kEffectPeak = 0.708f;  // -3 dBFS
-constexpr float kMusicPeak = 0.631f;   // -4 dBFS: the tracks play under the effects
+constexpr float kMusicRms = 0.112f;    // -19 dBFS: the tracks sit under the effects ...
+constexpr float kMusicPeak = 0.794f;   // ... and never peak above -2 dBFS
 
 float Hz(const char* name) { return NoteFrequency(float(NoteNumber(name))); }
 Note At(double start, double length, float freq, float velocity = 1, float pan = 0) {
@@ -87,7 +88,7 @@ AudioClip ItemDelete() {
     pop.env = Env(0.001f, 0.05f, 0, 0.03f);
     pop.gain = 0.9f;
     RenderNote(b, pop, At(0, 0.04, Hz("A5")));
-    const Instrument sparkle = Bell(3, 2.5f, 12, 0.18f);
+    const Instrument sparkle = Bell(2, 1.2f, 12, 0.18f);
     const char* notes[] = {"G6", "C7", "E7", "G7"};
     for (int i = 0; i < 4; ++i) RenderNote(b, sparkle, At(0.03 + 0.04 * i, 0.05, Hz(notes[i]), 0.5f - 0.07f * i));
   }, {0.5f, 0.4f, 0.3f, 1});
@@ -151,8 +152,8 @@ AudioClip SuccessWindowOpen() {
     RenderNote(b, brass, At(0.3, 0.6, Hz("G5")));
     RenderNote(b, brass, At(0.3, 0.6, Hz("E5"), 0.55f));
     RenderNote(b, brass, At(0.3, 0.6, Hz("C5"), 0.5f));
-    const Instrument sparkle = Bell(3, 2, 10, 0.3f);
-    const char* top[] = {"C7", "E7", "G7"};
+    const Instrument sparkle = Bell(2, 1, 10, 0.3f);
+    const char* top[] = {"G6", "C7", "E7"};
     for (int i = 0; i < 3; ++i) RenderNote(b, sparkle, At(0.32 + 0.05 * i, 0.05, Hz(top[i]), 0.25f));
     Instrument timpani;
     timpani.glide = 5;
@@ -492,7 +493,18 @@ struct Song {
   std::vector<int16_t> Finish(const ReverbSettings& room) {
     ApplyReverb(rich, room, Tail::Wrap);
     dry.Mix(rich);
-    Normalize(dry, kMusicPeak);
+    // Bring the track to the common loudness; drum hits that would stick out above the
+    // knee are rounded off gently instead of setting the level for the whole track.
+    double sum = 0;
+    for (float x : dry.samples) sum += double(x) * x;
+    const float rms = float(std::sqrt(sum / double(std::max<size_t>(dry.samples.size(), 1))));
+    if (rms <= 0) return ToS16(dry);
+    const float gain = kMusicRms / rms, knee = 0.5f;
+    for (float& x : dry.samples) {
+      const float y = std::fabs(x * gain);
+      x = std::copysign(y <= knee ? y : knee + (1 - knee) * std::tanh((y - knee) / (1 - knee)), x);
+    }
+    if (Peak(dry) > kMusicPeak) Normalize(dry, kMusicPeak);
     return ToS16(dry);
   }
 };
@@ -693,9 +705,11 @@ std::vector<int16_t> RenderPlayful() {
   block.fmIndex = 1.5f;
   block.fmDecay = 60;
   block.env = Env(0.0005f, 0.05f, 0, 0.02f);
-  block.gain = 0.28f;
+  block.gain = 0.2f;
   RenderNotes(song.dry, block, Steps("..x...x..x..x.x.", spb, 0, 32, 1050, 0.02, 0.3f), Tail::Wrap);
-  RenderNotes(song.dry, Kick(), Steps("X.......X.......", spb, 0, 32, 50, 0.1), Tail::Wrap);
+  Instrument kick = Kick();
+  kick.gain = 0.55f;
+  RenderNotes(song.dry, kick, Steps("X.......X.......", spb, 0, 32, 50, 0.1), Tail::Wrap);
   Instrument clap = Snare();
   clap.mix2 = 0;
   clap.cutoff = 1400;

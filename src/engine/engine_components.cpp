@@ -2,6 +2,10 @@
 
 #include "engine/registry.h"
 #include "engine/ui/toggle.h"
+#include "engine/world2d/camera.h"
+#include "engine/world2d/grid.h"
+#include "engine/world2d/physics2d.h"
+#include "engine/world2d/renderers.h"
 
 namespace engine {
 
@@ -10,6 +14,13 @@ void RegisterEngineComponents() {
   if (done) return;
   done = true;
   ComponentRegistry::Register<Toggle>("Toggle");
+  ComponentRegistry::Register<Grid>("Grid");
+  ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+  ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<WorldText>("WorldText");
+  ComponentRegistry::Register<LineRenderer>("LineRenderer");
+  ComponentRegistry::Register<ParticleBurst>("ParticleBurst");
 }
 
 }  // namespace engine

@@ -121,7 +121,7 @@ void GameObject::Activate(Component* c) {
   if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && activeInHierarchy_) {
     c->enableCalled_ = true;
     c->OnEnable();
-    if (!c->started_) World::Current().RegisterComponent(c);
+    World::Current().RegisterComponent(c);
   }
 }
 

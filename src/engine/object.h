@@ -97,6 +97,8 @@ class Component {
   bool enableCalled_ = false;   // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool destroyed_ = false;
+  int updateSlot_ = -1;         // index in the world's update list; -1 = not listed
+  int startSlot_ = -1;          // index in the world's list of components waiting for Start
   std::shared_ptr<AliveToken> token_ = std::make_shared<AliveToken>();
 };
 

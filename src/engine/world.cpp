@@ -57,16 +57,26 @@ GameObject* World::Find(const std::string& name) const {
   return nullptr;
 }
 
+// A component joins the update list at its first OnEnable and stays on it (Update checks
+// whether it is active); slots make leaving O(1).
 void World::RegisterComponent(Component* c) {
+  if (c->updateSlot_ >= 0) return;
+  c->updateSlot_ = static_cast<int>(components_.size());
   components_.push_back(c);
+  c->startSlot_ = static_cast<int>(pendingStart_.size());
   pendingStart_.push_back(c);
 }
 
 void World::UnregisterComponent(Component* c) {
-  for (auto& p : components_)
-    if (p == c) p = nullptr, compactNeeded_ = true;
-  for (auto& p : pendingStart_)
-    if (p == c) p = nullptr;
+  if (c->updateSlot_ >= 0) {
+    components_[c->updateSlot_] = nullptr;
+    c->updateSlot_ = -1;
+    compactNeeded_ = true;
+  }
+  if (c->startSlot_ >= 0) {
+    pendingStart_[c->startSlot_] = nullptr;
+    c->startSlot_ = -1;
+  }
 }
 
 void World::QueueDestroy(GameObject* obj, float delay) {
@@ -124,12 +134,12 @@ void World::RunStarts() {
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) continue;  // starts when it is first enabled again
     c->started_ = true;
+    c->startSlot_ = -1;
     pendingStart_[i] = nullptr;
     c->Start();
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](Component* c) { return !c || c->started_; }),
-                      pendingStart_.end());
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+  for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startSlot_ = static_cast<int>(i);
 }
 
 void World::ProcessDestroys() {
@@ -152,6 +162,7 @@ void World::ProcessDestroys() {
 
 void World::Compact() {
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = static_cast<int>(i);
   compactNeeded_ = false;
 }
 

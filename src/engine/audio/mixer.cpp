@@ -44,13 +44,12 @@ void AudioMixer::Collect(std::vector<std::shared_ptr<AudioChannel>>& live) {
 
 void AudioMixer::MixFloatStereo(float* out, int frames) {
   if (frames <= 0 || out == nullptr) return;
-  std::vector<std::shared_ptr<AudioChannel>> live;
-  Collect(live);
+  Collect(live_);
   std::fill(out, out + size_t(frames) * 2, 0.0f);
   for (int done = 0; done < frames; done += kBlock) {
     const int n = std::min(kBlock, frames - done);
     float* block = out + size_t(done) * 2;
-    for (const auto& c : live) c->MixInto(block, n);
+    for (const auto& c : live_) c->MixInto(block, n);
     // Peak limiter with instant attack: the gain drops the moment a frame would pass the
     // ceiling and recovers smoothly, so many overlapping sounds get quieter, never harsh.
     for (int i = 0; i < n; ++i) {
@@ -67,6 +66,7 @@ void AudioMixer::MixFloatStereo(float* out, int frames) {
       }
     }
   }
+  live_.clear();  // channels are held only while mixing
 }
 
 void AudioMixer::MixS16Stereo(int16_t* out, int frames) {
@@ -83,9 +83,9 @@ void AudioMixer::Advance(double seconds) {
   const double exact = seconds * kSampleRate + advanceRest_;
   const int64_t frames = int64_t(exact);
   advanceRest_ = exact - double(frames);
-  std::vector<std::shared_ptr<AudioChannel>> live;
-  Collect(live);
-  for (const auto& c : live) c->Advance(frames);
+  Collect(live_);
+  for (const auto& c : live_) c->Advance(frames);
+  live_.clear();
 }
 
 AudioMixer& AudioMixer::Main() {

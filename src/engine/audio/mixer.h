@@ -38,6 +38,7 @@ class AudioMixer {
   float master_ = 1;
   float limiterEnv_ = 0;     // peak follower of the limiter
   double advanceRest_ = 0;   // fraction of a frame carried between Advance calls
+  std::vector<std::shared_ptr<AudioChannel>> live_;  // snapshot of the live channels
   std::vector<float> scratch_;
 };
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 #include "engine/log.h"
 
@@ -13,20 +15,28 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int kTableBits = 12;
 constexpr int kTableSize = 1 << kTableBits;
 
-const std::array<float, kTableSize + 1>& SineTable() {
+const float* SineTable() {
   static const auto table = [] {
     std::array<float, kTableSize + 1> t{};
     for (int i = 0; i <= kTableSize; ++i) t[size_t(i)] = float(std::sin(kTwoPi * i / kTableSize));
     return t;
   }();
-  return table;
+  return table.data();
 }
+const float* const kSine = SineTable();
 
-// Fractional part, also for negative x (std::floor is a library call on plain x86-64).
 inline float Frac(double x) {
   int64_t i = int64_t(x);
   if (double(i) > x) --i;
   return float(x - double(i));
+}
+
+inline float TableSine(double cycles) {
+  const float x = Frac(cycles) * kTableSize;  // may round up to kTableSize itself
+  const int whole = int(x);
+  const float f = x - float(whole);
+  const int i = whole & (kTableSize - 1);
+  return kSine[i] + (kSine[i + 1] - kSine[i]) * f;
 }
 
 inline float PolyBlep(float t, float dt) {
@@ -51,7 +61,7 @@ inline float NextNoise(uint32_t& s) {
 // One sample of `wave` at phase `ph` (cycles), advancing `inc` cycles per sample.
 inline float Shape(Wave wave, double ph, float inc, uint32_t& noise) {
   switch (wave) {
-    case Wave::Sine: return FastSine(ph);
+    case Wave::Sine: return TableSine(ph);
     case Wave::Triangle: return 1 - 4 * std::fabs(Frac(ph + 0.25) - 0.5f);
     case Wave::Saw: {
       const float t = Frac(ph);
@@ -92,13 +102,7 @@ int NoteNumber(std::string_view name) {
   return midi >= 0 && midi <= 127 ? midi : -1;
 }
 
-float FastSine(double cycles) {
-  static const auto& t = SineTable();
-  const float x = Frac(cycles) * kTableSize;
-  const int i = int(x);
-  const float f = x - float(i);
-  return t[size_t(i)] + (t[size_t(i) + 1] - t[size_t(i)]) * f;
-}
+float FastSine(double cycles) { return TableSine(cycles); }
 
 float Oscillator::Next(float freq) {
   const float inc = freq / kRate;
@@ -133,20 +137,6 @@ void Filter::Set(Kind kind, float cutoffHz, float q) {
   a3_ = g_ * a2_;
 }
 
-float Filter::Process(float x) {
-  const float v3 = x - s2_;
-  const float v1 = a1_ * s1_ + a2_ * v3;
-  const float v2 = s2_ + a2_ * s1_ + a3_ * v3;
-  s1_ = 2 * v1 - s1_;
-  s2_ = 2 * v2 - s2_;
-  switch (kind_) {
-    case Kind::LowPass: return v2;
-    case Kind::BandPass: return v1;
-    case Kind::HighPass: return x - k_ * v1 - v2;
-  }
-  return v2;
-}
-
 Buffer Buffer::Seconds(int channels, double seconds) {
   return Buffer(channels, int64_t(std::llround(std::max(seconds, 0.0) * kRate)));
 }
@@ -161,32 +151,89 @@ void Buffer::Mix(const Buffer& other, float gain) {
   }
 }
 
-void RenderNote(Buffer& out, const Instrument& in, const Note& note, Tail tail) {
+namespace {
+// The per-sample part of a note over one control block: everything that moves slowly
+// (pitch, envelope ends, modulation depth, filter) is fixed for the block.
+struct Block {
+  float inc1, inc2, incm, index, noiseLevel, mix2, env, envStep;
+};
+struct VoiceState {
+  double ph1 = 0, ph2 = 0.25, phm = 0;
+  uint32_t noise = 1;
+  Filter filter;
+};
+
+template <Wave W>
+void RenderBlock(const Instrument& in, const Block& k, VoiceState& v, bool filtered, float* out, int n) {
+  float env = k.env;
+  for (int j = 0; j < n; ++j, env += k.envStep) {
+    const double pm = k.index > 0 ? k.index * TableSine(v.phm) : 0.0;
+    float s = Shape(W, v.ph1 + pm, k.inc1, v.noise);
+    if (k.mix2 > 0) s += k.mix2 * Shape(in.wave2, v.ph2 + pm, k.inc2, v.noise);
+    if (k.noiseLevel > 0) s += k.noiseLevel * NextNoise(v.noise);
+    if (filtered) s = v.filter.Process(s);
+    out[j] = s * env;
+    v.ph1 += k.inc1;
+    v.ph2 += k.inc2;
+    v.phm += k.incm;
+  }
+  if (v.ph1 > 1024) v.ph1 -= double(int64_t(v.ph1)), v.ph2 -= double(int64_t(v.ph2)), v.phm -= double(int64_t(v.phm));
+}
+}  // namespace
+
+namespace {
+void PanGains(int channels, float pan, float amp, float& l, float& r) {
+  const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * 0.785398f;
+  l = channels == 2 ? std::cos(angle) * 1.41421f * amp : amp;
+  r = std::sin(angle) * 1.41421f * amp;
+}
+
+// Adds `frame`-th onward samples of a block at output frame `at` (wrapping or cut).
+void AddSamples(Buffer& out, const float* block, int n, int64_t at, float gainL, float gainR, Tail tail) {
+  const int64_t total = out.Frames();
+  if (tail == Tail::Wrap) at = Wrap(at, total);
+  for (int j = 0; j < n; ++j, ++at) {
+    if (at >= total) {
+      if (tail == Tail::Cut) break;
+      at = 0;
+    }
+    if (at < 0) continue;
+    if (out.channels == 2) {
+      out.samples[size_t(2 * at)] += block[j] * gainL;
+      out.samples[size_t(2 * at + 1)] += block[j] * gainR;
+    } else {
+      out.samples[size_t(at)] += block[j] * gainL;
+    }
+  }
+}
+
+int64_t VoiceFrames(const Instrument& in, const Note& note) {
+  return int64_t((note.length + std::max(in.env.release, 0.0f)) * kRate) + 1;
+}
+
+void RenderVoice(Buffer& out, const Instrument& in, const Note& note, Tail tail, uint32_t seed) {
   const int64_t total = out.Frames();
   if (total == 0 || note.freq <= 0 || note.length < 0) return;
   const int64_t start = std::llround(note.start * kRate);
-  int64_t length = int64_t((note.length + std::max(in.env.release, 0.0f)) * kRate) + 1;
+  int64_t length = VoiceFrames(in, note);
   if (tail == Tail::Cut) length = std::min(length, total - start);
   if (tail == Tail::Wrap) length = std::min(length, total);
   if (length <= 0) return;
 
-  const float angle = (std::clamp(note.pan, -1.0f, 1.0f) + 1) * 0.785398f;
-  const float amp = note.velocity * in.gain;
-  const float gainL = out.channels == 2 ? std::cos(angle) * 1.41421f * amp : amp;
-  const float gainR = std::sin(angle) * 1.41421f * amp;
+  float gainL, gainR;
+  PanGains(out.channels, note.pan, note.velocity * in.gain, gainL, gainR);
   const float held = float(note.length);
   const float detune = std::exp2(in.detuneCents / 1200.0f) * in.ratio2;
-  uint32_t noise = uint32_t(start * 2654435761u) | 1u;
-  double ph1 = 0, ph2 = 0.25, phm = 0;
-  Filter filter;
+  VoiceState voice;
+  voice.noise = seed * 2654435761u | 1u;
   const bool filtered = in.cutoff > 0;
-  constexpr int kControl = 16;  // envelopes and pitch move every 16 samples, interpolated
+  constexpr int kControl = 32;  // envelopes and pitch move every 32 samples, interpolated
+  float block[kControl];
 
   float envA = in.env.At(0, held);
   for (int64_t k = 0; k < length; k += kControl) {
     const int n = int(std::min<int64_t>(kControl, length - k));
-    const float t0 = float(k) / kRate;
-    const float tm = t0 + 0.5f * n / kRate;
+    const float tm = (float(k) + 0.5f * float(n)) / kRate;
     const float envB = in.env.At(float(k + n) / kRate, held);
     float semis = 0;
     if (in.glide != 0) semis += in.glide * std::exp(-tm / std::max(in.glideTime, 1e-4f));
@@ -195,40 +242,57 @@ void RenderNote(Buffer& out, const Instrument& in, const Note& note, Tail tail) 
       semis += in.vibratoCents / 100 * ramp * FastSine(in.vibratoHz * tm);
     }
     const float freq = note.freq * (semis != 0 ? std::exp2(semis / 12) : 1.0f);
-    const float inc1 = freq / kRate, inc2 = inc1 * detune, incm = inc1 * in.fmRatio;
-    const float index = in.fmIndex > 0 ? in.fmIndex * std::exp(-in.fmDecay * tm) / float(kTwoPi) : 0;
-    const float noiseLevel = in.noise * (in.noiseDecay > 0 ? std::exp(-in.noiseDecay * tm) : 1);
-    if (filtered && (k == 0 || in.cutoffEnv > 0)) {
-      filter.Set(in.filter, in.cutoff + in.cutoffEnv * std::exp(-in.cutoffDecay * tm), in.q);
+    Block b;
+    b.inc1 = freq / kRate;
+    b.inc2 = b.inc1 * detune;
+    b.incm = b.inc1 * in.fmRatio;
+    b.index = in.fmIndex > 0 ? in.fmIndex * std::exp(-in.fmDecay * tm) / float(kTwoPi) : 0;
+    b.noiseLevel = in.noise * (in.noiseDecay > 0 ? std::exp(-in.noiseDecay * tm) : 1);
+    b.mix2 = in.mix2;
+    b.env = envA;
+    b.envStep = (envB - envA) / float(n);
+    if (filtered && (k == 0 || in.cutoffEnv != 0)) {
+      voice.filter.Set(in.filter, in.cutoff + in.cutoffEnv * std::exp(-in.cutoffDecay * tm), in.q);
     }
-    const float envStep = (envB - envA) / kControl;
-    float env = envA;
-    for (int j = 0; j < n; ++j, env += envStep) {
-      const double pm = index > 0 ? index * FastSine(phm) : 0.0;
-      float s = Shape(in.wave, ph1 + pm, inc1, noise);
-      if (in.mix2 > 0) s += in.mix2 * Shape(in.wave2, ph2 + pm, inc2, noise);
-      if (noiseLevel > 0) s += noiseLevel * NextNoise(noise);
-      if (filtered) s = filter.Process(s);
-      s *= env;
-      ph1 += inc1;
-      ph2 += inc2;
-      phm += incm;
-      const int64_t at = tail == Tail::Wrap ? Wrap(start + k + j, total) : start + k + j;
-      if (at < 0) continue;
-      if (out.channels == 2) {
-        out.samples[size_t(2 * at)] += s * gainL;
-        out.samples[size_t(2 * at + 1)] += s * gainR;
-      } else {
-        out.samples[size_t(at)] += s * gainL;
-      }
+    switch (in.wave) {
+      case Wave::Sine: RenderBlock<Wave::Sine>(in, b, voice, filtered, block, n); break;
+      case Wave::Triangle: RenderBlock<Wave::Triangle>(in, b, voice, filtered, block, n); break;
+      case Wave::Square: RenderBlock<Wave::Square>(in, b, voice, filtered, block, n); break;
+      case Wave::Saw: RenderBlock<Wave::Saw>(in, b, voice, filtered, block, n); break;
+      case Wave::Noise: RenderBlock<Wave::Noise>(in, b, voice, filtered, block, n); break;
     }
-    if (ph1 > 1e6) ph1 -= std::floor(ph1), ph2 -= std::floor(ph2), phm -= std::floor(phm);
+    AddSamples(out, block, n, start + k, gainL, gainR, tail);
     envA = envB;
   }
 }
+}  // namespace
+
+void RenderNote(Buffer& out, const Instrument& inst, const Note& note, Tail tail) {
+  RenderVoice(out, inst, note, tail, uint32_t(std::llround(note.start * kRate)));
+}
 
 void RenderNotes(Buffer& out, const Instrument& inst, const std::vector<Note>& notes, Tail tail) {
-  for (const Note& n : notes) RenderNote(out, inst, n, tail);
+  // A voice depends only on its pitch and held length (velocity and pan are gains), so each
+  // distinct voice is rendered once and reused: tunes repeat, drums hit the same note. Noisy
+  // instruments keep a few variants so repeated hits do not sound machine-made.
+  const bool noisy = inst.wave == Wave::Noise || inst.wave2 == Wave::Noise || inst.noise > 0;
+  std::map<std::tuple<float, int64_t, int>, std::vector<float>> cache;
+  int count = 0;
+  for (const Note& n : notes) {
+    if (out.Frames() == 0 || n.freq <= 0 || n.length < 0) continue;
+    const int variant = noisy ? count++ % 3 : 0;
+    const auto key = std::make_tuple(n.freq, int64_t(std::llround(n.length * kRate)), variant);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+      Buffer voice(1, VoiceFrames(inst, n));
+      RenderVoice(voice, inst, Note{0, n.length, n.freq, 1, 0}, Tail::Cut, uint32_t(variant + 1));
+      it = cache.emplace(key, std::move(voice.samples)).first;
+    }
+    float gainL, gainR;
+    PanGains(out.channels, n.pan, n.velocity, gainL, gainR);
+    const std::vector<float>& v = it->second;
+    AddSamples(out, v.data(), int(v.size()), std::llround(n.start * kRate), gainL, gainR, tail);
+  }
 }
 
 namespace {
@@ -299,7 +363,8 @@ std::vector<Note> Shift(std::vector<Note> notes, float semitones, double seconds
 
 namespace {
 // Comb and all-pass network after the classic "freeverb" design, one per side (a mono
-// buffer needs only one side).
+// buffer needs only one side). It runs at half the sample rate: a damped tail has nothing
+// up there, and it halves the cost of long tracks.
 class Reverb {
  public:
   static constexpr int kCombs = 4, kPasses = 2;
@@ -308,8 +373,8 @@ class Reverb {
     static const int kPassLength[kPasses] = {556, 341};
     const float scale = 0.6f + 0.6f * std::clamp(s.size, 0.0f, 1.0f);
     for (int side = 0; side < sides; ++side) {
-      for (int c = 0; c < kCombs; ++c) Add(int(float(kCombLength[c]) * scale) + side * 23);
-      for (int a = 0; a < kPasses; ++a) Add(kPassLength[a] + side * 23);
+      for (int c = 0; c < kCombs; ++c) Add(int(float(kCombLength[c]) * scale / 2) + side * 11);
+      for (int a = 0; a < kPasses; ++a) Add(kPassLength[a] / 2 + side * 11);
     }
     memory_.assign(size_t(total_), 0.0f);
     feedback_ = 0.7f + 0.27f * std::clamp(s.size, 0.0f, 1.0f);
@@ -373,19 +438,29 @@ float MonoAt(const Buffer& b, int64_t i) {
 
 void ApplyReverb(Buffer& buffer, const ReverbSettings& settings, Tail tail) {
   const int64_t frames = buffer.Frames();
-  if (frames == 0 || settings.mix <= 0) return;
+  if (frames < 2 || settings.mix <= 0) return;
   Reverb reverb(settings, buffer.channels);
   const float wet = settings.mix * 0.18f;
-  float l, r;
-  for (int64_t i = frames - WarmUp(buffer, tail, 5.0); i < frames; ++i) reverb.Process(MonoAt(buffer, i), l, r);
-  for (int64_t i = 0; i < frames; ++i) {
-    reverb.Process(MonoAt(buffer, i), l, r);
-    if (buffer.channels == 2) {
-      buffer.samples[size_t(2 * i)] += l * wet;
-      buffer.samples[size_t(2 * i + 1)] += r * wet;
-    } else {
-      buffer.samples[size_t(i)] += 0.5f * (l + r) * wet;
+  float l = 0, r = 0, prevL = 0, prevR = 0;
+  auto input = [&](int64_t i) { return 0.5f * (MonoAt(buffer, i) + MonoAt(buffer, std::min(i + 1, frames - 1))); };
+  for (int64_t i = (frames - WarmUp(buffer, tail, 5.0)) & ~int64_t(1); i + 1 < frames; i += 2) {
+    reverb.Process(input(i), l, r);
+  }
+  prevL = l, prevR = r;
+  for (int64_t i = 0; i < frames; i += 2) {
+    reverb.Process(input(i), l, r);
+    // Two output frames per step: halfway from the last value, then the new one.
+    for (int64_t k = 0; k < 2 && i + k < frames; ++k) {
+      const float wl = (k == 0 ? 0.5f * (prevL + l) : l) * wet;
+      const float wr = (k == 0 ? 0.5f * (prevR + r) : r) * wet;
+      if (buffer.channels == 2) {
+        buffer.samples[size_t(2 * (i + k))] += wl;
+        buffer.samples[size_t(2 * (i + k) + 1)] += wr;
+      } else {
+        buffer.samples[size_t(i + k)] += 0.5f * (wl + wr);
+      }
     }
+    prevL = l, prevR = r;
   }
 }
 

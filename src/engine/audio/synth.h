@@ -49,7 +49,14 @@ class Filter {
  public:
   enum class Kind { LowPass, HighPass, BandPass };
   void Set(Kind kind, float cutoffHz, float q = 0.707f);
-  float Process(float x);
+  float Process(float x) {
+    const float v3 = x - s2_;
+    const float v1 = a1_ * s1_ + a2_ * v3;
+    const float v2 = s2_ + a2_ * s1_ + a3_ * v3;
+    s1_ = 2 * v1 - s1_;
+    s2_ = 2 * v2 - s2_;
+    return kind_ == Kind::LowPass ? v2 : kind_ == Kind::BandPass ? v1 : x - k_ * v1 - v2;
+  }
 
  private:
   Kind kind_ = Kind::LowPass;
