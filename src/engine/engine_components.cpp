@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/registry.h"
 #include "engine/ui/toggle.h"
 #include "engine/world2d/camera.h"
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
   if (done) return;
   done = true;
   ComponentRegistry::Register<Toggle>("Toggle");
+  ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<Grid>("Grid");
   ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
   ComponentRegistry::Register<Camera>("Camera");

@@ -1,0 +1,91 @@
+#include "core/sm.h"
+
+#include "core/sound_bank.h"
+#include "engine/random.h"
+
+namespace {
+// The clips are synthesised once per run and shared.
+const SoundBank& Bank() {
+  static const SoundBank bank = SoundBank::Build();
+  return bank;
+}
+}  // namespace
+
+void SM::Awake() {
+  MonoSingletone::Awake();
+  if (!IsFirst) return;
+  std::vector<engine::AudioSource*> sources;
+  for (const auto& c : gameObject()->Components())
+    if (auto* s = dynamic_cast<engine::AudioSource*>(c.get())) sources.push_back(s);
+  while (sources.size() < 2) sources.push_back(gameObject()->AddComponent<engine::AudioSource>());
+  bgmAudioSource = sources[0];
+  sfxAudioSource = sources[1];
+
+  const SoundBank& bank = Bank();
+  struct Slot {
+    engine::AudioClip* clip;
+    const char* name;
+  };
+  const Slot slots[] = {
+      {&ac_PlayerDie, "ac_PlayerDie"}, {&ac_ButtonClick, "ac_ButtonClick"}, {&ac_CoinObtain, "ac_CoinObtain"},
+      {&ac_FailWindowOpen, "ac_FailWindowOpen"}, {&ac_SuccessWindowOpen, "ac_SuccessWindowOpen"},
+      {&ac_SuccessWindowPresentOpen, "ac_SuccessWindowPresentOpen"}, {&ac_ZombiesHowl_0, "ac_ZombiesHowl_0"},
+      {&ac_CenterMsg, "ac_CenterMsg"}, {&S_ItemSelect, "S_ItemSelect"}, {&S_ItemDelete, "S_ItemDelete"},
+      {&S_PointObtain, "S_PointObtain"}, {&ac_AttacPunch, "ac_AttacPunch"}, {&ac_HitWithCoin, "ac_HitWithCoin"},
+      {&S_Shock1, "S_Shock1"},
+  };
+  for (const auto& s : slots)
+    if (s.clip->Empty()) *s.clip = bank.Get(s.name);
+  if (bgms.empty()) bgms = bank.Music();
+  // "Sounds/Bgm" is looked up once at creation so a missing track shows in the log early.
+  (void)bank.Get("Sounds/Bgm");
+}
+
+void SM::PlaySfx(const engine::AudioClip& audioClip) {
+  if (sfxAudioSource && !audioClip.Empty()) sfxAudioSource->channel().PlayOneShot(audioClip, volumeSfx);
+}
+
+void SM::PlaySfxRandomPitch(const engine::AudioClip& audioClip) {
+  if (sfxAudioSource) sfxAudioSource->channel().SetPitch(engine::Random::Range(0.9f, 1.3f));
+  PlaySfx(audioClip);
+}
+
+void SM::PlayBgm(const engine::AudioClip& bgmAudioClip, bool bLoop, bool isClearReversedCancel) {
+  if (!bgmAudioSource) return;
+  engine::AudioChannel& ch = bgmAudioSource->channel();
+  if (bgmAudioClip.Empty()) {
+    ch.Stop();
+    return;
+  }
+  if (isClearReversedCancel) StopAllCoroutines();
+  ch.SetClip(bgmAudioClip);
+  ch.SetVolume(volumeBgm);
+  ch.SetLoop(bLoop);
+  ch.Play();
+}
+
+void SM::StopBgm() {
+  StopAllCoroutines();
+  if (bgmAudioSource) bgmAudioSource->channel().Stop();
+}
+
+void SM::SetBgmVolume(float volume) {
+  volumeBgm = volume;
+  if (bgmAudioSource) bgmAudioSource->channel().SetVolume(volume);
+}
+
+void SM::SetSfxVolume(float volume) { volumeSfx = volume; }
+
+void SM::PlayBgmRandom() {
+  StopAllCoroutines();
+  StartCoroutine(RandomSequence());
+}
+
+engine::Routine SM::RandomSequence() {
+  if (bgms.empty()) co_return;
+  while (true) {
+    const engine::AudioClip track = bgms[engine::Random::Range(0, static_cast<int>(bgms.size()))];
+    PlayBgm(track, false, false);
+    co_await engine::WaitForSeconds(static_cast<float>(track.Length()) + 5.0f);
+  }
+}

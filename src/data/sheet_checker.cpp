@@ -1,0 +1,393 @@
+#include "data/sheet_checker.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "data/my_dic_info.h"
+#include "data/stage_info.h"
+#include "data/text_ids.h"
+#include "data/text_info.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+
+using engine::Log;
+
+namespace {
+
+// Keeps the parsers' own log lines out of the report while checking (their faults are kept).
+class QuietLog {
+ public:
+  QuietLog() : was_(Log::Enabled()) { Log::SetEnabled(false); }
+  ~QuietLog() { Log::SetEnabled(was_); }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
+
+ private:
+  bool was_;
+};
+
+// ---- UTF-8 and scripts ----
+
+std::vector<char32_t> CodePoints(std::string_view s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+bool IsHangulSyllable(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
+bool IsJamo(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xD7B0 && c <= 0xD7FF);
+}
+bool IsKana(char32_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9D); }
+bool IsCjk(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF); }
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLatinLetter(char32_t c) { return IsAsciiLetter(c) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7); }
+
+template <typename Pred>
+bool AnyOf(std::string_view s, Pred pred) {
+  std::vector<char32_t> cps = CodePoints(s);
+  return std::any_of(cps.begin(), cps.end(), pred);
+}
+
+// Text with Hangul syllables split into conjoining jamo, the form the hunspell list is written in.
+std::string DecomposeHangul(std::string_view s) {
+  std::string out;
+  auto put = [&](char32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
+  for (char32_t c : CodePoints(s)) {
+    if (!IsHangulSyllable(c)) {
+      put(c);
+      continue;
+    }
+    char32_t index = c - 0xAC00;
+    put(0x1100 + index / 588);
+    put(0x1161 + (index % 588) / 28);
+    if (index % 28) put(0x11A7 + index % 28);
+  }
+  return out;
+}
+
+// ---- small text rules ----
+
+std::vector<std::string_view> SplitAt(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t at; (at = s.find(sep, start)) != std::string_view::npos; start = at + 1)
+    parts.push_back(s.substr(start, at - start));
+  parts.push_back(s.substr(start));
+  return parts;
+}
+
+// What is wrong with the spaces of a text: leading, trailing or doubled; empty when nothing.
+std::string SpacingFault(std::string_view s) {
+  if (s.empty()) return {};
+  if (s.front() == ' ') return "starts with a space";
+  if (s.back() == ' ') return "ends with a space";
+  if (s.find("  ") != std::string_view::npos) return "has a doubled space";
+  return {};
+}
+
+// The runs of ASCII letters in a text.
+std::vector<std::string> LatinWords(std::string_view s) {
+  std::vector<std::string> words;
+  std::string current;
+  for (char c : s) {
+    if (IsAsciiLetter(static_cast<unsigned char>(c))) {
+      current += c;
+    } else if (!current.empty()) {
+      words.push_back(current);
+      current.clear();
+    }
+  }
+  if (!current.empty()) words.push_back(current);
+  return words;
+}
+
+// Latin letters a Korean meaning may hold: abbreviations Koreans write in Latin letters.
+const std::set<std::string>& KoreanLatinAllowed() {
+  static const std::set<std::string> allowed = {"TV", "CD", "DVD", "PC", "SNS", "CEO", "DJ", "PD", "IT",
+                                                "OK", "USB", "CCTV", "MP", "GPS", "ATM", "SF", "UFO"};
+  return allowed;
+}
+
+// Dictionary ids that are not lower-case words but are right as written.
+const std::set<std::string>& IdAllowed() {
+  static const std::set<std::string> allowed = {"I", "TV", "OK", "CD", "DVD", "PC", "Mr", "Mrs", "Ms", "Dr",
+                                                "a.m.", "p.m."};
+  return allowed;
+}
+
+// A lower-case English word or phrase: letters a-z, single inner spaces, hyphens, apostrophes.
+bool IsLowerCaseWord(std::string_view id) {
+  if (id.empty() || !(id.front() >= 'a' && id.front() <= 'z') || !(id.back() >= 'a' && id.back() <= 'z')) return false;
+  char previous = 0;
+  for (char c : id) {
+    bool letter = c >= 'a' && c <= 'z';
+    bool joiner = c == ' ' || c == '-' || c == '\'';
+    if (!letter && !joiner) return false;
+    if (joiner && (previous == ' ' || previous == '-' || previous == '\'')) return false;
+    previous = c;
+  }
+  return true;
+}
+
+std::string At(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
+
+// Repeated ids of the record lines (column 1), each reported at the line that repeats it.
+void ReportDuplicateLines(const std::vector<SheetLine>& lines, SheetReport& report) {
+  std::unordered_map<std::string_view, int> first;
+  for (const SheetLine& line : lines) {
+    if (line.cols.size() < 2) continue;
+    auto [it, added] = first.emplace(line.cols[1], line.number);
+    if (!added)
+      report.faults.push_back(At(line.number, "duplicate id \"" + std::string(line.cols[1]) + "\" (first at line " +
+                                                  std::to_string(it->second) + ")"));
+  }
+}
+
+// The hunspell word list's stems (the part before "/"), in conjoining-jamo form.
+std::unordered_set<std::string> LoadHunspellStems(const std::string& path) {
+  std::unordered_set<std::string> stems;
+  std::ifstream in(path);
+  std::string line;
+  bool firstLine = true;
+  while (std::getline(in, line)) {
+    if (firstLine) {  // the word count
+      firstLine = false;
+      continue;
+    }
+    size_t slash = line.find('/');
+    stems.insert(line.substr(0, slash));
+  }
+  return stems;
+}
+
+bool HunspellKnows(const std::unordered_set<std::string>& stems, std::string_view piece) {
+  if (stems.count(DecomposeHangul(piece))) return true;
+  std::string joined;
+  bool allKnown = true;
+  for (std::string_view word : SplitAt(piece, ' ')) {
+    if (word.empty()) continue;
+    joined += word;
+    if (!stems.count(DecomposeHangul(word))) allKnown = false;
+  }
+  return allKnown || stems.count(DecomposeHangul(joined)) != 0;
+}
+
+void CheckScript(const std::string& text, const char* column, bool (*inScript)(char32_t), int line,
+                 SheetReport& report) {
+  if (IsBlankText(text))
+    report.faults.push_back(At(line, std::string(column) + " is empty"));
+  else if (!AnyOf(text, inScript))
+    report.faults.push_back(At(line, std::string(column) + " \"" + text + "\" holds no " + column + " letter"));
+}
+
+bool IsJapaneseLetter(char32_t c) { return IsKana(c) || IsCjk(c); }
+
+void CheckKoreanMeaning(const MyDicInfo& info, int line, const std::unordered_set<std::string>* stems,
+                        SheetReport& report) {
+  bool anyEndsInDa = false;
+  for (std::string_view piece : SplitAt(info.meanKorea, ',')) {
+    std::string quoted = "Korean piece \"" + std::string(piece) + "\" of \"" + info.id + "\" ";
+    if (std::string spacing = SpacingFault(piece); !spacing.empty())
+      report.faults.push_back(At(line, quoted + spacing));
+    if (!AnyOf(piece, IsHangulSyllable)) report.faults.push_back(At(line, quoted + "holds no Hangul syllable"));
+    if (AnyOf(piece, IsJamo)) report.faults.push_back(At(line, quoted + "holds a bare jamo"));
+    for (const std::string& word : LatinWords(piece))
+      if (!KoreanLatinAllowed().count(word))
+        report.faults.push_back(At(line, quoted + "holds Latin letters \"" + word + "\""));
+    std::string trimmed(piece);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    if (trimmed.size() >= 3 && trimmed.compare(trimmed.size() - 3, 3, "다") == 0) anyEndsInDa = true;
+    std::vector<char32_t> cps = CodePoints(trimmed);
+    bool plainHangul = !cps.empty() && std::all_of(cps.begin(), cps.end(),
+                                                   [](char32_t c) { return IsHangulSyllable(c) || c == ' '; });
+    if (stems && plainHangul && !HunspellKnows(*stems, trimmed))
+      report.warnings.push_back(At(line, quoted + "is not in the Korean spelling dictionary"));
+  }
+  if (info.pumsa == QOR::E_Pumsa::Verb && !anyEndsInDa)
+    report.warnings.push_back(At(line, "\"" + info.id + "\" is marked only as a verb but no Korean sense ends in 다"));
+}
+
+// The placeholders {0}, {1}, ... of a format text.
+std::set<std::string> Placeholders(std::string_view s) {
+  std::set<std::string> found;
+  for (size_t open = s.find('{'); open != std::string_view::npos; open = s.find('{', open + 1)) {
+    size_t close = s.find('}', open);
+    if (close == std::string_view::npos) break;
+    std::string_view inside = s.substr(open + 1, close - open - 1);
+    if (!inside.empty() && std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      found.insert(std::string(inside));
+  }
+  return found;
+}
+
+}  // namespace
+
+SheetReport CheckDictionarySheet(const std::string& text, const std::string& hunspellPath) {
+  QuietLog quiet;
+  SheetReport report;
+  report.sheet = "dictionary.tsv";
+  std::vector<SheetLine> lines = SheetRecordLines(text);
+  if (auto all = MyDicInfo::Paser(&text)) report.records = static_cast<int>(all->size());
+  if (lines.empty()) report.faults.push_back("the sheet has no record lines (are its lines CR LF?)");
+
+  std::unordered_set<std::string> stems;
+  const bool haveHunspell = !hunspellPath.empty() && std::ifstream(hunspellPath).good();
+  if (haveHunspell) stems = LoadHunspellStems(hunspellPath);
+
+  ReportDuplicateLines(lines, report);
+  int seq = 0;
+  for (const SheetLine& line : lines) {
+    SheetFault fault;
+    std::optional<MyDicInfo> info = MyDicInfo::ParseRecord(line, seq++, &fault);
+    if (!info) {
+      report.faults.push_back(At(line.number, fault.message));
+      continue;
+    }
+    if (!IsLowerCaseWord(info->id) && !IdAllowed().count(info->id))
+      report.faults.push_back(At(line.number, "id \"" + info->id + "\" is not a lower-case English word"));
+    CheckKoreanMeaning(*info, line.number, haveHunspell ? &stems : nullptr, report);
+    CheckScript(info->meanJapan, "Japanese", IsJapaneseLetter, line.number, report);
+    CheckScript(info->meanChina, "Chinese", IsCjk, line.number, report);
+    CheckScript(info->meanSpain, "Spanish", IsLatinLetter, line.number, report);
+    const std::pair<const char*, const std::string*> spaced[] = {{"id", &info->id},
+                                                                  {"English", &info->meanEnglish},
+                                                                  {"Japanese", &info->meanJapan},
+                                                                  {"Chinese", &info->meanChina},
+                                                                  {"Spanish", &info->meanSpain}};
+    for (const auto& [column, value] : spaced)
+      if (std::string spacing = SpacingFault(*value); !spacing.empty())
+        report.faults.push_back(At(line.number, std::string(column) + " of \"" + info->id + "\" " + spacing));
+  }
+  return report;
+}
+
+SheetReport CheckTextSheet(const std::string& text) {
+  QuietLog quiet;
+  SheetReport report;
+  report.sheet = "text.tsv";
+  std::vector<SheetLine> lines = SheetRecordLines(text);
+  if (auto all = TextInfo::Paser(&text)) report.records = static_cast<int>(all->size());
+  if (lines.empty()) report.faults.push_back("the sheet has no record lines (are its lines CR LF?)");
+  ReportDuplicateLines(lines, report);
+
+  std::unordered_map<std::string, TextInfo> byId;
+  for (const SheetLine& line : lines) {
+    SheetFault fault;
+    std::optional<TextInfo> info = TextInfo::ParseRecord(line, &fault);
+    if (!info) {
+      report.faults.push_back(At(line.number, fault.message));
+      continue;
+    }
+    const std::string& id = info->id;
+    CheckScript(info->korea, "Korean", IsHangulSyllable, line.number, report);
+    CheckScript(info->english, "English", IsAsciiLetter, line.number, report);
+    CheckScript(info->china, "Chinese", IsCjk, line.number, report);
+    CheckScript(info->japan, "Japanese", IsJapaneseLetter, line.number, report);
+    std::set<std::string> expected = Placeholders(info->korea);
+    for (const std::string* other : {&info->english, &info->china, &info->japan})
+      if (Placeholders(*other) != expected)
+        report.faults.push_back(At(line.number, "the languages of \"" + id + "\" differ in their {n} placeholders"));
+    for (const TextIds::TextFormat& format : TextIds::kTextFormats) {
+      if (format.id != id) continue;
+      std::set<std::string> wanted;
+      for (int k = 0; k < format.arguments; ++k) wanted.insert(std::to_string(k));
+      if (expected != wanted)
+        report.faults.push_back(At(line.number, "\"" + id + "\" needs the placeholders {0} .. {" +
+                                                    std::to_string(format.arguments - 1) + "}"));
+    }
+    byId.emplace(id, std::move(*info));
+  }
+  for (std::string_view id : TextIds::kUsedTextIds)
+    if (!byId.count(std::string(id))) report.faults.push_back("text id \"" + std::string(id) + "\" is used but missing");
+  return report;
+}
+
+SheetReport CheckStageSheet(const std::string& text) {
+  QuietLog quiet;
+  SheetReport report;
+  report.sheet = "stage.tsv";
+  std::vector<SheetLine> lines = SheetRecordLines(text);
+  if (auto all = StageInfo::Paser(&text)) report.records = static_cast<int>(all->size());
+  if (lines.empty()) report.faults.push_back("the sheet has no record lines (are its lines CR LF?)");
+  ReportDuplicateLines(lines, report);
+  for (const SheetLine& line : lines) {
+    SheetFault fault;
+    std::optional<StageInfo> info = StageInfo::ParseRecord(line, &fault);
+    if (!info) {
+      report.faults.push_back(At(line.number, fault.message));
+      continue;
+    }
+    auto fail = [&](const std::string& what) { report.faults.push_back(At(line.number, info->id + " " + what)); };
+    if (info->m_RowCount <= 0 || info->m_ColCount <= 0) fail("needs at least one row and one column");
+    if ((int64_t{info->m_RowCount} * info->m_ColCount) % 2 != 0) fail("has an odd number of cells");
+    if (info->m_IconCount <= 0 || int64_t{info->m_IconCount} * 2 > int64_t{info->m_RowCount} * info->m_ColCount)
+      fail("needs between 1 and rows x columns / 2 icons");
+    if (info->m_ClearTime <= 0) fail("needs a positive clear time");
+    if (info->m_StartSearchItemCount < 0 || info->m_StartInterMingleItemCount < 0) fail("has negative start items");
+    if (info->m_NeedToNextLeveCount <= 0) fail("needs a positive count to the next level");
+  }
+  return report;
+}
+
+int PrintSheetReport(const SheetReport& report, std::ostream& out) {
+  out << report.sheet << ": " << report.records << " records, " << report.faults.size() << " faults, "
+      << report.warnings.size() << " warnings\n";
+  for (const std::string& fault : report.faults) out << "  fault: " << fault << "\n";
+  for (const std::string& warning : report.warnings) out << "  warning: " << warning << "\n";
+  return static_cast<int>(report.faults.size());
+}
+
+int RunSheetChecker(const std::string& sheetsDir, std::ostream& out) {
+  struct Sheet {
+    const char* file;
+    SheetReport (*check)(const std::string&);
+  };
+  const Sheet sheets[] = {
+      {"dictionary.tsv", [](const std::string& t) { return CheckDictionarySheet(t); }},
+      {"text.tsv", CheckTextSheet},
+      {"stage.tsv", CheckStageSheet},
+  };
+  int faults = 0;
+  for (const Sheet& sheet : sheets) {
+    std::string text;
+    SheetReport report;
+    if (engine::Paths::ReadFile(sheetsDir + "/" + sheet.file, text)) {
+      report = sheet.check(text);
+    } else {
+      report.sheet = sheet.file;
+      report.faults.push_back("cannot read " + sheetsDir + "/" + sheet.file);
+    }
+    faults += PrintSheetReport(report, out);
+  }
+  out << (faults == 0 ? "sheets OK\n" : "sheets have faults\n");
+  return faults == 0 ? 0 : 1;
+}

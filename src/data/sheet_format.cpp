@@ -1,0 +1,95 @@
+#include "data/sheet_format.h"
+
+#include <limits>
+
+std::vector<std::string_view> SplitSheetLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
+std::vector<SheetLine> SheetRecordLines(std::string_view text) {
+  std::vector<SheetLine> records;
+  std::vector<std::string_view> lines = SplitSheetLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (line.size() < 1 || line[0] != '#' || (line.size() > 1 && line[1] != '\t')) continue;
+    SheetLine record;
+    record.number = static_cast<int>(i) + 1;
+    size_t start = 0;
+    for (;;) {
+      size_t tab = line.find('\t', start);
+      if (tab == std::string_view::npos) {
+        record.cols.push_back(line.substr(start));
+        break;
+      }
+      record.cols.push_back(line.substr(start, tab - start));
+      start = tab + 1;
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+namespace {
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Length of the white-space character at the start of `s`, 0 when there is none.
+size_t SpaceLength(std::string_view s) {
+  if (s.empty()) return 0;
+  if (IsAsciiSpace(s[0])) return 1;
+  if (s.substr(0, 2) == "\xC2\xA0") return 2;      // no-break space
+  if (s.substr(0, 3) == "\xE3\x80\x80") return 3;  // ideographic space
+  return 0;
+}
+}  // namespace
+
+std::optional<int32_t> ParseSheetInt(std::string_view text) {
+  while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+bool IsBlankText(std::string_view text) {
+  while (!text.empty()) {
+    size_t n = SpaceLength(text);
+    if (n == 0) return false;
+    text.remove_prefix(n);
+  }
+  return true;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  for (size_t at; (at = text.find(from, start)) != std::string_view::npos; start = at + from.size()) {
+    out.append(text.substr(start, at - start));
+    out.append(to);
+  }
+  out.append(text.substr(start));
+  return out;
+}

@@ -1,0 +1,37 @@
+// The text layout shared by every data sheet: lines end in CR LF (a lone LF does not end a
+// line), columns are separated by tabs, and a line is a record line exactly when its first
+// column is the single character "#". Everything else (headings, notes, empty lines) is skipped.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where and why a parse stopped: `line` is 1-based (0 when there was no text at all).
+struct SheetFault {
+  int line = 0;
+  std::string message;
+};
+
+// One record line: its 1-based line number and its columns (column 0 is the "#" marker).
+struct SheetLine {
+  int number = 0;
+  std::vector<std::string_view> cols;  // views into the sheet text
+};
+
+// The parse operation of a record type: no array when the text is missing or a line is faulty;
+// `fault`, when given, receives the line that failed.
+template <typename T>
+using SheetParser = std::optional<std::vector<T>> (*)(const std::string* file, SheetFault* fault);
+
+// Every line of the text, split at CR LF; empty lines stay.
+std::vector<std::string_view> SplitSheetLines(std::string_view text);
+// The record lines of the text, in file order.
+std::vector<SheetLine> SheetRecordLines(std::string_view text);
+// A decimal 32-bit signed integer with an optional sign and surrounding white space.
+std::optional<int32_t> ParseSheetInt(std::string_view text);
+// True when the text is empty or only white space (ASCII, no-break and ideographic spaces).
+bool IsBlankText(std::string_view text);
+// `text` with every occurrence of `from` replaced by `to`.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -1,0 +1,51 @@
+#include "data/stage_info.h"
+
+#include "engine/log.h"
+
+using engine::Log;
+
+std::optional<StageInfo> StageInfo::ParseRecord(const SheetLine& line, SheetFault* fault) {
+  const auto& cols = line.cols;
+  StageInfo info;
+  if (cols.size() > 1) info.id = std::string(cols[1]);
+  if (cols.size() > 2) info.name = std::string(cols[2]);
+  int32_t* fields[] = {&info.m_LevelIndex, &info.m_RowCount, &info.m_ColCount, &info.m_IconCount,
+                       &info.m_StartSearchItemCount, &info.m_StartInterMingleItemCount,
+                       &info.m_ClearTime, &info.m_NeedToNextLeveCount};
+  // Columns are checked in order: a missing one is a format error, a bad number a field fault.
+  for (int column = 3; column < kColumns; ++column) {
+    if (static_cast<size_t>(column) >= cols.size()) {
+      std::string message = Log::Join("Error : Columns : ", info.id, " : line ", line.number, " has ",
+                                      cols.size(), " columns, needs ", kColumns);
+      Log::Error(message);
+      if (fault) *fault = {line.number, message};
+      return std::nullopt;
+    }
+    std::optional<int32_t> value = ParseSheetInt(cols[column]);
+    if (!value) {
+      // The row is the line's 0-based index in the file.
+      std::string message = Log::Join("rs = ", line.number - 1, "\n\r field index = ", column);
+      Log::Warning(message);
+      if (fault) *fault = {line.number, message};
+      return std::nullopt;
+    }
+    *fields[column - 3] = *value;
+  }
+  return info;
+}
+
+std::optional<std::vector<StageInfo>> StageInfo::Paser(const std::string* file, SheetFault* fault) {
+  if (!file) {
+    if (fault) *fault = {0, "no sheet text"};
+    return std::nullopt;
+  }
+  std::vector<SheetLine> lines = SheetRecordLines(*file);
+  std::vector<StageInfo> records;
+  records.reserve(lines.size());
+  for (const SheetLine& line : lines) {
+    std::optional<StageInfo> info = ParseRecord(line, fault);
+    if (!info) return std::nullopt;
+    records.push_back(std::move(*info));
+  }
+  return records;
+}

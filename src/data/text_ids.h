@@ -1,0 +1,52 @@
+// Every text id the code looks up in the text sheet, in one place: the sheet checker verifies
+// that the shipped text sheet holds each of them, and a test verifies that every text id
+// written in the sources is listed here. Add an id here when code starts using it.
+#pragma once
+#include <string_view>
+
+namespace TextIds {
+
+inline constexpr std::string_view kUsedTextIds[] = {
+    // Shared buttons and answers.
+    "Txid_Ok", "Txid_Cancel", "Txid_Good", "Txid_NoThanks",
+    // Lookups that find nothing; also the text of any id the sheet lacks.
+    "Txid_NoFindText",
+    // Round and result screens.
+    "Txid_WordReviewTitle", "Txid_SuccessExplain", "Txid_FailExplain2", "Txid_ShareWithFriendPointMsg",
+    "Txid_QuestionRewardApple",
+    // Options, lobby and notices.
+    "Txid_SaveData", "Txid_QuitButton", "Txid_QuitButtonConfirm", "Txid_RateButton", "Txid_RateButtonConfirm",
+    "Txid_Notice", "Txid_NoticeContent", "Txid_ConnectionToServer", "Txid_UserWordsReadInfo", "Txid_OpenSkin",
+    // First-run level choice: confirmation per starting level.
+    "Txid_InitWordLevel1", "Txid_InitWordLevel2", "Txid_InitWordLevel3", "Txid_InitWordLevel4",
+    // Matches.
+    "Txid_PvpRefuse",
+    // Board notices and rewards.
+    "Textid_Notice_AutoReAssignment", "Texid_Notice_NoMoreMatch", "Texid_NotReadyToRewardVideo",
+    "Texid_NotRecoverFromAD",
+    // Labels of the screens' own widgets.
+    "Txid_Ui_Play", "Txid_Ui_Continue", "Txid_Ui_Restart", "Txid_Ui_Home", "Txid_Ui_Hint", "Txid_Ui_Options",
+    "Txid_Ui_Review", "Txid_Ui_Finder", "Txid_Ui_Help", "Txid_Ui_Credits", "Txid_Ui_Leaderboard",
+    "Txid_Ui_Share", "Txid_Ui_Rate", "Txid_Ui_Save", "Txid_Ui_Resume", "Txid_Ui_Quit", "Txid_Ui_Close",
+    "Txid_Ui_Back", "Txid_Ui_NextPage", "Txid_Ui_PrevPage", "Txid_Ui_Bgm", "Txid_Ui_Sfx", "Txid_Ui_Notice",
+    "Txid_Ui_Search", "Txid_Ui_Speak", "Txid_Ui_FinderHint", "Txid_Ui_WordLevel", "Txid_Ui_Score",
+    "Txid_Ui_Time", "Txid_Ui_Apple", "Txid_Ui_CurrentWord", "Txid_Ui_WatchVideo", "Txid_Ui_ReviewTitle",
+    "Txid_Ui_OptionsTitle", "Txid_Ui_PauseTitle", "Txid_Ui_SuccessTitle", "Txid_Ui_FailTitle",
+    "Txid_Ui_TouchToStart", "Txid_Ui_InitTitle", "Txid_Ui_InitChoice1", "Txid_Ui_InitChoice2",
+    "Txid_Ui_InitChoice3", "Txid_Ui_InitChoice4", "Txid_Ui_Select", "Txid_Ui_StageSelect",
+    "Txid_Ui_HundredWords", "Txid_Ui_MatchWaiting", "Txid_Ui_Ready", "Txid_Ui_Send", "Txid_Ui_HelpTitle",
+    "Txid_Ui_HelpBody", "Txid_Ui_CreditsTitle", "Txid_Ui_Credit1", "Txid_Ui_Credit2", "Txid_Ui_Credit3",
+    "Txid_Ui_Credit4", "Txid_Ui_Credit5", "Txid_Ui_Credit6", "Txid_Ui_Credit7", "Txid_Ui_Credit8",
+};
+
+// Texts used as formats, with the placeholders every language must keep.
+struct TextFormat {
+  std::string_view id;
+  int arguments;  // placeholders {0} .. {arguments - 1}
+};
+inline constexpr TextFormat kTextFormats[] = {
+    {"Txid_ShareWithFriendPointMsg", 2},
+    {"Txid_SuccessExplain", 1},
+};
+
+}  // namespace TextIds

@@ -1,0 +1,214 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/sdl_icons.h"
+#include "platform/sdl/sdl_util.h"
+
+namespace platform::sdl {
+namespace {
+
+using engine::DrawCmd;
+using engine::DrawKind;
+using engine::FillMethod;
+
+constexpr double kIconIdleSeconds = 5;
+constexpr int kMaxIconTexture = 1024;
+
+Vec2 Centre(const engine::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// Crops a mesh to the filled part of `r` for horizontal (from the left) and vertical (from the bottom) fills.
+void CropMesh(Mesh& mesh, const DrawCmd& cmd, float fill) {
+  const engine::Rect& r = cmd.rect;
+  if (cmd.fillMethod == FillMethod::Horizontal) mesh.KeepBelow({1, 0}, r.x + r.w * fill);
+  else if (cmd.fillMethod == FillMethod::Vertical) mesh.KeepBelow({0, -1}, -(r.y + r.h * (1 - fill)));
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), text_(renderer) {}
+
+SdlRenderer::~SdlRenderer() { ForgetTextures(); }
+
+void SdlRenderer::ForgetTextures() {
+  for (auto& [key, icon] : icons_) SDL_DestroyTexture(icon.texture);
+  icons_.clear();
+  text_.Forget();
+}
+
+void SdlRenderer::Draw(const engine::DrawList& list) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color clear = ToSdl(list.clearColor);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  for (const DrawCmd& cmd : list.cmds) {
+    if (!IsFinite(cmd.rect) || (cmd.hasClip && !IsFinite(cmd.clip))) {
+      WarnOnce("draw command with a non-finite rectangle is skipped: " + cmd.source);
+      continue;
+    }
+    if (!SetClip(cmd)) continue;
+    switch (cmd.kind) {
+      case DrawKind::Rect:
+      case DrawKind::Circle: DrawShape(cmd); break;
+      case DrawKind::Icon: DrawIcon(cmd); break;
+      case DrawKind::Text: text_.Draw(cmd); break;
+      case DrawKind::Line: DrawLine(cmd); break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+
+  text_.EndFrame();
+  const double now = NowSeconds();
+  for (auto it = icons_.begin(); it != icons_.end();) {
+    if (now - it->second.lastUse > kIconIdleSeconds) {
+      SDL_DestroyTexture(it->second.texture);
+      it = icons_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool SdlRenderer::SetClip(const DrawCmd& cmd) {
+  if (!cmd.hasClip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+  }
+  int x0 = static_cast<int>(std::lround(cmd.clip.x)), y0 = static_cast<int>(std::lround(cmd.clip.y));
+  int x1 = static_cast<int>(std::lround(cmd.clip.x + cmd.clip.w)), y1 = static_cast<int>(std::lround(cmd.clip.y + cmd.clip.h));
+  if (x1 <= x0 || y1 <= y0) return false;
+  SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  return true;
+}
+
+void SdlRenderer::DrawShape(const DrawCmd& cmd) {
+  const engine::Rect& r = cmd.rect;
+  const SDL_Color color = ToSdl(cmd.color);
+  const float fill = std::isnan(cmd.fillAmount) ? 1 : engine::Clamp01(cmd.fillAmount);
+  if (!(r.w > 0 && r.h > 0) || color.a == 0 || fill <= 0) return;
+  const bool circle = cmd.kind == DrawKind::Circle;
+  const bool partial = fill < 1;
+  const Vec2 centre = Centre(r);
+  const float shortSide = std::min(r.w, r.h);
+  mesh_.Clear();
+
+  float stroke = std::isfinite(cmd.strokeWidth) ? cmd.strokeWidth : 0;
+  if (stroke > 0 && stroke * 2 < shortSide - 0.01f) {
+    engine::Rect inner{r.x + stroke / 2, r.y + stroke / 2, r.w - stroke, r.h - stroke};
+    Path path = circle ? EllipsePath(inner) : RoundedRectPath(inner, std::max(0.0f, cmd.cornerRadius - stroke / 2));
+    if (partial && cmd.fillMethod == FillMethod::Radial360) {
+      mesh_.Stroke(RadialPart(path, centre, fill, false), stroke, color, PathKind::Open);
+    } else {
+      mesh_.Stroke(path, stroke, color, PathKind::Closed);
+      if (partial) CropMesh(mesh_, cmd, fill);
+    }
+  } else {  // filled (an outline as wide as the shape fills it too)
+    Path outline = circle ? EllipsePath(r) : RoundedRectPath(r, cmd.cornerRadius);
+    if (!partial) {
+      mesh_.Fill(outline, color);
+    } else if (cmd.fillMethod == FillMethod::Radial360) {
+      mesh_.FillFromFirst(RadialPart(outline, centre, fill, true), color);
+    } else if (cmd.fillMethod == FillMethod::Horizontal) {
+      mesh_.Fill(ClipPolygon(outline, {1, 0}, r.x + r.w * fill), color);
+    } else {
+      mesh_.Fill(ClipPolygon(outline, {0, -1}, -(r.y + r.h * (1 - fill))), color);
+    }
+  }
+  mesh_.Rotate(cmd.rotation, centre);
+  mesh_.Draw(renderer_);
+}
+
+SDL_Texture* SdlRenderer::IconTexture(engine::IconKind kind, int size) {
+  auto key = std::make_pair(kind, size);
+  if (auto it = icons_.find(key); it != icons_.end()) {
+    it->second.lastUse = NowSeconds();
+    return it->second.texture;
+  }
+  Mesh mesh;
+  BuildIcon(kind, static_cast<float>(size), mesh);
+  std::vector<uint8_t> alpha = mesh.Rasterize(size, size);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < size; ++x) row[x] = (Uint32{alpha[static_cast<size_t>(y) * size + x]} << 24) | 0xFFFFFFu;
+  }
+  SDL_UnlockSurface(surface);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    WarnOnce(std::string("icon texture could not be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  icons_[key] = {texture, NowSeconds()};
+  return texture;
+}
+
+void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
+  const engine::Rect& r = cmd.rect;
+  const SDL_Color color = ToSdl(cmd.color);
+  const float fill = std::isnan(cmd.fillAmount) ? 1 : engine::Clamp01(cmd.fillAmount);
+  if (cmd.icon == engine::IconKind::None || color.a == 0 || fill <= 0) return;
+  const float shortSide = std::min(r.w, r.h);
+  if (!(shortSide >= 0.5f)) return;
+  const int size = std::clamp(static_cast<int>(std::lround(shortSide)), 1, kMaxIconTexture);
+  const float side = shortSide > kMaxIconTexture ? shortSide : static_cast<float>(size);
+  const Vec2 c = Centre(r);
+  SDL_FRect box{c.x - side / 2, c.y - side / 2, side, side};
+  SDL_Texture* texture = IconTexture(cmd.icon, size);
+  if (!texture) return;
+
+  if (fill < 1 && cmd.fillMethod == FillMethod::Radial360) {
+    Path square{{box.x, box.y}, {box.x + side, box.y}, {box.x + side, box.y + side}, {box.x, box.y + side}};
+    Path pie = RadialPart(square, c, fill, true);
+    mesh_.Clear();
+    for (Vec2 p : pie)
+      mesh_.vertices.push_back({{p.x, p.y}, color, {(p.x - box.x) / side, (p.y - box.y) / side}});
+    for (int i = 1; i + 1 < static_cast<int>(pie.size()); ++i) mesh_.indices.insert(mesh_.indices.end(), {0, i, i + 1});
+    mesh_.Rotate(cmd.rotation, c);
+    mesh_.Draw(renderer_, texture);
+    return;
+  }
+  SDL_Rect src{0, 0, size, size};
+  SDL_FRect dst = box;
+  if (fill < 1 && cmd.fillMethod == FillMethod::Horizontal) {
+    src.w = std::max(1, static_cast<int>(std::lround(size * fill)));
+    dst.w = side * src.w / size;
+  } else if (fill < 1) {
+    src.h = std::max(1, static_cast<int>(std::lround(size * fill)));
+    src.y = size - src.h;
+    dst.h = side * src.h / size;
+    dst.y = box.y + side - dst.h;
+  }
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, std::isfinite(cmd.rotation) ? cmd.rotation : 0, &pivot, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawLine(const DrawCmd& cmd) {
+  const SDL_Color color = ToSdl(cmd.color);
+  if (color.a == 0 || cmd.points.empty()) return;
+  if (!(cmd.width > 0) || !std::isfinite(cmd.width)) {
+    WarnOnce("line with width " + std::to_string(cmd.width) + " is not drawn: " + cmd.source);
+    return;
+  }
+  mesh_.Clear();
+  if (cmd.points.size() == 1) {  // a single point: a dot as wide as the line
+    Vec2 p = cmd.points[0];
+    mesh_.Fill(EllipsePath({p.x - cmd.width / 2, p.y - cmd.width / 2, cmd.width, cmd.width}), color);
+  } else {
+    mesh_.Stroke(cmd.points, cmd.width, color, PathKind::Open);
+  }
+  mesh_.Draw(renderer_);
+}
+
+}  // namespace platform::sdl

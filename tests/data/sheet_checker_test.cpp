@@ -1,0 +1,127 @@
+// The sheet checker on the shipped sheets and on small faulty ones; and the list of text ids
+// against the ids written in the sources.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "data/sheet_checker.h"
+#include "data/text_ids.h"
+#include "engine/paths.h"
+
+namespace {
+
+const std::string kSheets = std::string(MOLBANE_SOURCE_DIR) + "/assets/sheets";
+
+std::string Read(const std::string& path) {
+  std::string text;
+  EXPECT_TRUE(engine::Paths::ReadFile(path, text)) << path;
+  return text;
+}
+
+std::string Faults(const SheetReport& report) {
+  std::ostringstream out;
+  PrintSheetReport(report, out);
+  return out.str();
+}
+
+TEST(SheetChecker, ShippedTextAndStageSheetsHaveNoFaults) {
+  SheetReport texts = CheckTextSheet(Read(kSheets + "/text.tsv"));
+  EXPECT_TRUE(texts.faults.empty()) << Faults(texts);
+  EXPECT_GE(texts.records, static_cast<int>(std::size(TextIds::kUsedTextIds)));
+
+  SheetReport stages = CheckStageSheet(Read(kSheets + "/stage.tsv"));
+  EXPECT_TRUE(stages.faults.empty()) << Faults(stages);
+  EXPECT_EQ(stages.records, 100);
+}
+
+// True when some fault names `line` and holds `piece`.
+bool HasFault(const SheetReport& report, int line, const std::string& piece) {
+  const std::string at = "line " + std::to_string(line) + ": ";
+  for (const std::string& f : report.faults)
+    if (f.rfind(at, 0) == 0 && f.find(piece) != std::string::npos) return true;
+  return false;
+}
+
+TEST(SheetChecker, FindsEveryDictionaryFaultWithItsLine) {
+  const std::string sheet =
+      "heading\r\n"
+      "#\tapple\t1\tN\t0\t사과,능금\tapple\tりんご\t苹果\tmanzana\r\n"    // 2: fine
+      "#\tpear\tx\tN\t0\t배\tpear\t梨\t梨\tpera\r\n"                      // 3: grade
+      "#\tApple\t1\tN\t0\t사과\tapple\tりんご\t苹果\tmanzana\r\n"          // 4: upper-case id
+      "#\tapple\t1\tN\t0\t사과\tapple\tりんご\t苹果\tmanzana\r\n"          // 5: repeated id
+      "#\tgo\t1\tV\t0\tㄱ다,go\tgo\t行く\t去\tir\r\n"                      // 6: jamo, Latin
+      "#\ttv\t1\tN\t0\tTV,  텔레비전\ttv\tテレビ\t电视\ttelevisor\r\n"      // 7: spaces
+      "#\tcat\t1\tN\t0\t고양이\tcat\tcat\t猫\t\r\n"                        // 8: Japanese, Spanish
+      "#\trun\t1\tV\t0\t달리기\trun\t走る\t跑\tcorrer\r\n";                // 9: verb without 다
+  SheetReport report = CheckDictionarySheet(sheet, "");
+  EXPECT_EQ(report.records, 0);  // the game's parse stops at line 3
+  EXPECT_TRUE(HasFault(report, 3, "Error : Grade : pear")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 4, "lower-case")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 5, "duplicate id \"apple\" (first at line 2)")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 6, "bare jamo")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 6, "Latin letters \"go\"")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 7, "starts with a space")) << Faults(report);
+  EXPECT_FALSE(HasFault(report, 7, "Latin letters")) << Faults(report);  // TV is allowed
+  EXPECT_TRUE(HasFault(report, 8, "Japanese")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 8, "Spanish is empty")) << Faults(report);
+  EXPECT_FALSE(HasFault(report, 2, "")) << Faults(report);
+  bool verbWarning = false;
+  for (const std::string& w : report.warnings) verbWarning |= w.rfind("line 9: ", 0) == 0 && w.find("다") != std::string::npos;
+  EXPECT_TRUE(verbWarning) << Faults(report);
+}
+
+TEST(SheetChecker, TextSheetFaults) {
+  const std::string sheet =
+      "#\tTxid_Ok\tok\t확인\tOK\t确定\tはい\r\n"
+      "#\tTxid_Ok\tok\t확인\tOK\t确定\tはい\r\n"
+      "#\tTxid_SuccessExplain\tfmt\t{0} 올랐어요\tUp {0}\t升了\t{0}上がりました\r\n"
+      "#\tTxid_Cancel\tcancel\tCancel\tCancel\t取消\t\r\n"
+      "#\tTxid_Short\tshort";
+  SheetReport report = CheckTextSheet(sheet);
+  EXPECT_TRUE(HasFault(report, 2, "duplicate id")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 3, "placeholders")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 4, "Korean")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 4, "Japanese is empty")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 5, "Columns")) << Faults(report);
+  bool missing = false;
+  for (const std::string& f : report.faults) missing |= f == "text id \"Txid_NoFindText\" is used but missing";
+  EXPECT_TRUE(missing) << Faults(report);
+}
+
+TEST(SheetChecker, LfOnlySheetAndMissingFilesFail) {
+  SheetReport lf = CheckStageSheet("note\n#\tStage_1\tStage 1\t0\t4\t4\t4\t3\t2\t108\t4\n");
+  EXPECT_FALSE(lf.faults.empty());
+  std::ostringstream out;
+  EXPECT_NE(RunSheetChecker("/nonexistent", out), 0);
+  EXPECT_NE(out.str().find("cannot read /nonexistent/text.tsv"), std::string::npos);
+}
+
+// Every text id written in the sources is in the one list the checker verifies.
+TEST(TextIds, EveryIdInTheSourcesIsListed) {
+  const std::set<std::string> listed(std::begin(TextIds::kUsedTextIds), std::end(TextIds::kUsedTextIds));
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::recursive_directory_iterator(std::string(MOLBANE_SOURCE_DIR) + "/src")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::string text;
+    engine::Paths::ReadFile(entry.path().string(), text);
+    // Quoted literals that start with a text-id prefix.
+    for (size_t quote = text.find('"'); quote != std::string::npos; quote = text.find('"', quote + 1)) {
+      size_t end = quote + 1;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      const std::string id = text.substr(quote + 1, end - quote - 1);
+      if (end >= text.size() || text[end] != '"') continue;
+      if (id.rfind("Txid_", 0) != 0 && id.rfind("Texid_", 0) != 0 && id.rfind("Textid_", 0) != 0) continue;
+      // Numbered families are written as a prefix plus a number ("Txid_InitWordLevel" + n).
+      if (id != "Txid_InitWordLevel") {
+        EXPECT_TRUE(listed.count(id)) << id << " in " << entry.path() << " is missing from data/text_ids.h";
+      }
+      quote = end;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Language lookups of the sheets and the one-registered-instance rule of sheet assets.
+#include <gtest/gtest.h>
+
+#include "data/sheets.h"
+#include "engine/log.h"
+
+namespace {
+
+using engine::SystemLanguage;
+
+TEST(MyDicInfo, GetMeanPicksTheLanguageColumnAndTheWordOtherwise) {
+  MyDicInfo info;
+  info.id = "apple";
+  info.meanKorea = "사과";
+  info.meanEnglish = "a fruit";
+  info.meanJapan = "りんご";
+  info.meanChina = "苹果";
+  info.meanSpain = "manzana";
+  EXPECT_EQ(info.GetMean(SystemLanguage::Korean), "사과");
+  EXPECT_EQ(info.GetMean(SystemLanguage::Japanese), "りんご");
+  EXPECT_EQ(info.GetMean(SystemLanguage::Chinese), "苹果");
+  EXPECT_EQ(info.GetMean(SystemLanguage::Spanish), "manzana");
+  EXPECT_EQ(info.GetMean(SystemLanguage::English), "apple");
+  EXPECT_EQ(info.GetMean(SystemLanguage::Other), "apple");
+}
+
+const char* kTexts =
+    "#\tTxid_Ok\tbutton\t확인\tOK\t确定\tはい\r\n"
+    "#\tTxid_NoFindText\tnot found\t없어요\tNot found\t没有\tありません\r\n";
+
+TEST(SheetTextInfo, GetTextPicksTheLanguageColumnAndEnglishOtherwise) {
+  SheetTextInfo sheet;
+  ASSERT_TRUE(sheet.LoadFromText(kTexts));
+  EXPECT_EQ(sheet.GetText("Txid_Ok", SystemLanguage::Korean), "확인");
+  EXPECT_EQ(sheet.GetText("Txid_Ok", SystemLanguage::Japanese), "はい");
+  EXPECT_EQ(sheet.GetText("Txid_Ok", SystemLanguage::Chinese), "确定");
+  EXPECT_EQ(sheet.GetText("Txid_Ok", SystemLanguage::English), "OK");
+  EXPECT_EQ(sheet.GetText("Txid_Ok", SystemLanguage::Spanish), "OK");
+  EXPECT_EQ(sheet.GetText("Txid_Ok", SystemLanguage::Other), "OK");
+}
+
+TEST(SheetTextInfo, MissingIdIsLoggedAndFallsBack) {
+  SheetTextInfo withFallback;
+  withFallback.LoadFromText(kTexts);
+  engine::LogCapture log;
+  EXPECT_EQ(withFallback.GetText("Txid_Nope", SystemLanguage::Korean), "없어요");
+  EXPECT_TRUE(log.Contains("Txid_Nope"));
+
+  SheetTextInfo bare;
+  bare.LoadFromText("#\tTxid_Ok\tbutton\t확인\tOK\t确定\tはい");
+  EXPECT_EQ(bare.GetText("Txid_Nope", SystemLanguage::English), "Txid_Nope");
+}
+
+TEST(AssetSingletone, FirstEnabledSheetIsRegisteredUntilItGoes) {
+  if (UserDataSheet<TextInfo>::inst() || UserDataSheet<StageInfo>::inst())
+    GTEST_SKIP() << "a text or stage sheet outlives another test";
+  {
+    SheetTextInfo first, second;
+    first.LoadFromText(kTexts);
+    EXPECT_TRUE(UserDataSheet<TextInfo>::IsFirst);
+    EXPECT_EQ(UserDataSheet<TextInfo>::inst(), &first);
+    EXPECT_EQ(first.dic.size(), 2u);
+
+    second.LoadFromText(kTexts);
+    EXPECT_FALSE(UserDataSheet<TextInfo>::IsFirst);
+    EXPECT_EQ(UserDataSheet<TextInfo>::inst(), &first);
+    EXPECT_TRUE(second.dic.empty());  // only the registered sheet builds its dictionary
+
+    first.LoadFromText("#\tTxid_Ok\tbutton\t확인\tOK\t确定\tはい");  // reloading the registered sheet rebuilds
+    EXPECT_TRUE(UserDataSheet<TextInfo>::IsFirst);
+    EXPECT_EQ(first.dic.size(), 1u);
+  }
+  EXPECT_EQ(UserDataSheet<TextInfo>::inst(), nullptr);
+  {
+    // With none registered, the first loaded asset of the type is taken.
+    SheetStageInfo stages;
+    EXPECT_EQ(UserDataSheet<StageInfo>::inst(), &stages);
+  }
+  EXPECT_EQ(UserDataSheet<StageInfo>::inst(), nullptr);
+}
+
+TEST(UserDataSheet, FailedParseOrMissingFileLeavesNoRecords) {
+  engine::LogCapture log;
+  SheetMyDic sheet;
+  EXPECT_FALSE(sheet.LoadFromText("#\tapple\tone\tN\t0\t사과\ta\tb\tc\td"));
+  EXPECT_TRUE(sheet.arr.empty());
+  EXPECT_EQ(sheet.lastFault.line, 1);
+  EXPECT_FALSE(sheet.LoadFromFile("/nonexistent/dictionary.tsv"));
+  EXPECT_TRUE(log.Contains("/nonexistent/dictionary.tsv"));
+  EXPECT_TRUE(sheet.arr.empty());
+}
+
+}  // namespace
