@@ -1,10 +1,13 @@
 // molbane: picks the backend, sets the engine up, loads the main scene and runs it.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "app/options.h"
 #include "core/game_components.h"
+#include "core/sound_bank.h"
+#include "data/sheet_checker.h"
 #include "engine/kv_store.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -39,6 +42,12 @@ int main(int argc, char** argv) {
     if (!error.empty()) std::fprintf(stderr, "molbane: %s\n", error.c_str());
     std::fputs(UsageText(), error.empty() ? stdout : stderr);
     return error.empty() ? 0 : 2;
+  }
+  if (o.checkSheets) return RunSheetChecker(engine::Paths::Assets() + "/sheets", std::cout);
+  if (!o.writeSounds.empty()) {
+    const bool ok = SoundBank::Build().WriteAllWavs(o.writeSounds);
+    std::printf("sounds %s %s\n", ok ? "written to" : "could not all be written to", o.writeSounds.c_str());
+    return ok ? 0 : 1;
   }
   if (!o.dataDir.empty()) engine::Paths::SetUserData(o.dataDir);
   if (o.seed >= 0) engine::Random::InitState(static_cast<int32_t>(o.seed));
