@@ -1,10 +1,12 @@
 // molbane: picks the backend, sets the engine up, loads the main scene and runs it.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/options.h"
+#include "app/sdl_window_backend.h"
 #include "core/game_components.h"
 #include "core/sound_bank.h"
 #include "data/sheet_checker.h"
@@ -19,6 +21,9 @@
 #include "engine/world.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/store/sqlite_store.h"
+#ifdef MOLBANE_HAVE_SDL
+#include "platform/sdl/sdl_screenshot.h"
+#endif
 
 namespace {
 
@@ -31,6 +36,20 @@ bool HaveDisplay() {
 std::shared_ptr<engine::KeyValueStore> MakeStore(const AppOptions& o) {
   if (o.memoryStore) return std::make_shared<engine::MemoryStore>();
   return std::make_shared<platform::SqliteStore>(platform::DefaultStoreFile());
+}
+
+bool WriteShot(const engine::DrawList& frame, const std::string& file) {
+#ifdef MOLBANE_HAVE_SDL
+  if (platform::sdl::WriteScreenshot(frame, frame.width, frame.height, file)) {
+    std::printf("screenshot: %s\n", file.c_str());
+    return true;
+  }
+  std::fprintf(stderr, "molbane: could not write %s\n", file.c_str());
+#else
+  (void)frame;
+  std::fprintf(stderr, "molbane: screenshots need the SDL backend (%s not written)\n", file.c_str());
+#endif
+  return false;
 }
 
 }  // namespace
@@ -59,13 +78,30 @@ int main(int argc, char** argv) {
   RegisterGameComponents();
   if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
 
-  const bool headless = o.headless || !HaveDisplay() || !o.screenshot.empty();
-  if (!headless && !o.headless) std::printf("molbane: the window backend is not built yet; running headless\n");
-  platform::HeadlessBackend backend(o.windowWidth, o.windowHeight, 1.0 / 57.0);
   engine::RunOptions run;
-  run.frames = o.frames >= 0 ? o.frames : 600;
-  run.fixedStep = 1.0 / 57.0;
-  const int64_t ran = engine::Run(world, backend, run);
+  run.frames = o.frames;
+  int64_t ran = 0;
+  bool windowed = false;
+#ifdef MOLBANE_HAVE_SDL
+  if (!o.headless && o.screenshot.empty() && HaveDisplay()) {
+    SdlWindowBackend window;
+    if (window.Open(o.windowWidth, o.windowHeight)) {
+      windowed = true;
+      ran = engine::Run(world, window, run);
+    }
+  }
+#endif
+  if (!windowed) {
+    // Headless: a fixed step per frame, 600 frames unless told otherwise.
+    platform::HeadlessBackend backend(o.windowWidth, o.windowHeight, 1.0 / 57.0);
+    run.fixedStep = 1.0 / 57.0;
+    if (run.frames < 0) run.frames = 600;
+    ran = engine::Run(world, backend, run);
+    if (!o.screenshot.empty() && !WriteShot(backend.LastFrame(), o.screenshot)) return 1;
+    if (!o.dumpDrawList.empty()) {
+      std::ofstream(o.dumpDrawList) << backend.LastFrame().Dump();
+    }
+  }
   std::printf("frames: %lld\n", static_cast<long long>(ran));
   engine::Prefs::Save();
   return 0;

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
+#include "engine/audio/mixer.h"
+
 namespace platform {
 
 void HeadlessBackend::PollEvents(std::vector<engine::InputEvent>& out) {
@@ -12,4 +14,8 @@ void HeadlessBackend::PollEvents(std::vector<engine::InputEvent>& out) {
 
 void HeadlessBackend::Present(const engine::DrawList& list) { last_ = list; }
 
+}  // namespace platform
+
+namespace platform {
+void HeadlessBackend::PumpAudio() { engine::AudioMixer::Main().Advance(step_); }
 }  // namespace platform

@@ -16,6 +16,7 @@ class HeadlessBackend : public engine::Backend {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   double Now() const override { return now_; }
+  void PumpAudio() override;  // moves the mixer on by one step, silently
 
   // Events to deliver at the next poll (simulated input).
   void Queue(const engine::InputEvent& e) { queued_.push_back(e); }

@@ -1,0 +1,28 @@
+// The desktop run backend: the SDL window, its sound output (pulling the engine mixer) and
+// frame pacing, behind the engine's Backend interface.
+#pragma once
+#ifdef MOLBANE_HAVE_SDL
+#include <chrono>
+
+#include "engine/backend.h"
+#include "platform/sdl/sdl_backend.h"
+
+class SdlWindowBackend : public engine::Backend {
+ public:
+  bool Open(int width, int height);  // false when no window could be made
+  const char* Name() const override { return "sdl"; }
+  void PollEvents(std::vector<engine::InputEvent>& out) override;
+  void Present(const engine::DrawList& list) override { window_.Present(list); }
+  int Width() const override { return window_.Width(); }
+  int Height() const override { return window_.Height(); }
+  void PumpAudio() override { audio_.Pump(); }
+  void WaitForFrame(int fps) override { pacer_.Wait(fps); }
+  double Now() const override;
+
+ private:
+  platform::sdl::SdlWindow window_;
+  platform::sdl::SdlAudio audio_;
+  platform::sdl::FramePacer pacer_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+#endif
