@@ -1,0 +1,178 @@
+// The save record: its stored form, defaults, the "Apple" key, score and level rules, the
+// reward-video clock, and what happens to a record that cannot be read.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/kv_store.h"
+#include "engine/log.h"
+#include "platform/store/sqlite_store.h"
+#include "progress/player_info.h"
+
+namespace {
+using QOR::PlayerInfo;
+
+struct StoreFixture : testing::Test {
+  void SetUp() override {
+    engine::Prefs::Install(std::make_shared<engine::MemoryStore>());
+    PlayerInfo::DictionarySize = [] { return 6000; };
+  }
+  void TearDown() override {
+    engine::Prefs::Install(nullptr);
+    PlayerInfo::DictionarySize = nullptr;
+    PlayerInfo::Now = [] { return PlayerInfo::Clock::now(); };
+  }
+};
+
+using PlayerInfoTest = StoreFixture;
+
+TEST_F(PlayerInfoTest, FirstStartDefaults) {
+  PlayerInfo p;
+  bool loaded = false;
+  QOR::LoadPlayerData(p, &loaded);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(p._runCount, 1);
+  EXPECT_EQ(p._apple, 100);
+  EXPECT_EQ(p._wordLevel, 200);
+  EXPECT_EQ(p._pvpInfo._elo, 1000);
+  EXPECT_TRUE(p._isTutorial);
+}
+
+TEST_F(PlayerInfoTest, StoredFormHasTheMembersInOrderAndRoundTrips) {
+  PlayerInfo p;
+  p._apple = 42;
+  p.SetScoreCur(9);
+  p.m_Stage_Clear(4, 2);
+  p._pvpInfo.Lose(30);
+  const std::string text = p.ToJsonText();
+  EXPECT_EQ(text.rfind("{\"_verNumber\":\"1.02\",\"_runCount\":0,\"_isTutorial\":true,\"_volume_Bgm\":0.5,", 0), 0u) << text;
+  EXPECT_NE(text.find("\"_pvpInfo\":{\"_elo\":970,\"_winCount\":0,\"_loseCount\":1},\"_IsPvpWating\":false"), std::string::npos);
+  EXPECT_NE(text.find("\"m_Stage_ClearInfo\":[{\"m_LevelNumber\":4,\"m_ClearGrade\":2}]"), std::string::npos);
+  EXPECT_NE(text.find("\"m_DeleteContinuePairCount\":0}"), std::string::npos);
+  QOR::SavePlayerData(p);
+  PlayerInfo q;
+  QOR::LoadPlayerData(q, nullptr);
+  EXPECT_EQ(q.ToJson().dump(), [&] { PlayerInfo r = p; r._runCount += 1; return r.ToJson().dump(); }());
+}
+
+TEST_F(PlayerInfoTest, AppleKeyWinsOverTheRecord) {
+  PlayerInfo p;
+  p._apple = 42;
+  QOR::SavePlayerData(p);
+  PlayerInfo fresh;
+  QOR::LoadPlayerData(fresh, nullptr);
+  EXPECT_EQ(fresh._apple, 42);  // no "Apple" key: the record's count
+  p._apple = 77;
+  p._AppleSave();
+  PlayerInfo later;
+  QOR::LoadPlayerData(later, nullptr);
+  EXPECT_EQ(later._apple, 77);
+  EXPECT_TRUE(later.IsCanRewardVideo());  // the last watch is not stored
+}
+
+TEST_F(PlayerInfoTest, ScoreLevelItemsAndRating) {
+  PlayerInfo p;
+  p.SetScoreBest(7);
+  p.SetScoreBestDirty(false);
+  p.scoreLeaderBoardDirty = false;
+  p.SetScoreCur(10);
+  EXPECT_EQ(p.ScoreBest(), 10);
+  EXPECT_TRUE(p.ScoreBestDirty());
+  EXPECT_TRUE(p.scoreLeaderBoardDirty);
+  p.SetScoreCur(5);
+  EXPECT_EQ(p.ScoreBest(), 10);
+
+  p._wordLevel = 6000;
+  EXPECT_EQ(p._wordLevelUp(1), 6000);
+  p._wordLevel = 3;
+  EXPECT_EQ(p._wordLevelDown(5), 1);
+
+  p.m_Stage_Clear(4, 2);
+  p.m_Stage_ClearInfoDirty = false;
+  p.m_Stage_Clear(4, 1);
+  EXPECT_EQ(p.m_Stage_ClearInfo[0].m_ClearGrade, 2);
+  EXPECT_FALSE(p.m_Stage_ClearInfoDirty);
+
+  EXPECT_FALSE(p.m_Item_Search_Conume(1));
+  EXPECT_EQ(p.m_Item_Search, 0);
+
+  QOR::PvpInfo pvp(20, 0, 0);
+  pvp.Lose(30);
+  EXPECT_EQ(pvp._elo, 0);
+  EXPECT_EQ(pvp._loseCount, 1);
+}
+
+TEST_F(PlayerInfoTest, RewardVideoBoundaries) {
+  const auto t0 = PlayerInfo::Clock::now();
+  PlayerInfo p;
+  PlayerInfo::Now = [t0] { return t0; };
+  p.m_RewardVideo_WatchSuccess();
+  EXPECT_EQ(p.m_RewardVideo_TotalCount, 1);
+  struct Case {
+    double after;
+    int remain;
+    bool can;
+  };
+  for (const Case c : {Case{59.9, 1, false}, Case{60.0, 0, false}, Case{60.5, 0, true}, Case{-5, 65, false}}) {
+    PlayerInfo::Now = [t0, c] {
+      return t0 + std::chrono::duration_cast<PlayerInfo::Clock::duration>(std::chrono::duration<double>(c.after));
+    };
+    EXPECT_EQ(p.m_RewardVideo_RemainTime(), c.remain) << c.after;
+    EXPECT_EQ(p.IsCanRewardVideo(), c.can) << c.after;
+  }
+}
+
+TEST_F(PlayerInfoTest, UnreadableRecordKeepsDefaultsAndIsBackedUp) {
+  engine::Prefs::SetString(PlayerInfo::saveKey, "{\"_apple\": 5, \"_wordLev");  // truncated
+  engine::LogCapture log;
+  PlayerInfo p;
+  QOR::LoadPlayerData(p, nullptr);
+  EXPECT_EQ(p._apple, 100);
+  EXPECT_EQ(engine::Prefs::GetString(PlayerInfo::backupKey), "{\"_apple\": 5, \"_wordLev");
+  EXPECT_TRUE(log.Contains("not readable"));
+  // A member of the wrong type leaves just that field alone.
+  engine::Prefs::SetString(PlayerInfo::saveKey, R"({"_apple":"many","_wordLevel":321})");
+  PlayerInfo q;
+  QOR::LoadPlayerData(q, nullptr);
+  EXPECT_EQ(q._apple, 100);
+  EXPECT_EQ(q._wordLevel, 321);
+}
+
+TEST(PlayerInfoStore, KilledDuringSavesLeavesAWholeRecord) {
+  const auto dir = std::filesystem::temp_directory_path() / ("molbane-save-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string file = (dir / "prefs.sqlite").string();
+  {
+    auto store = std::make_shared<platform::SqliteStore>(file);
+    engine::Prefs::Install(store);
+    PlayerInfo p;
+    QOR::SavePlayerData(p);
+    engine::Prefs::Install(nullptr);
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::Prefs::Install(std::make_shared<platform::SqliteStore>(file));
+    PlayerInfo p;
+    for (int i = 0;; ++i) {
+      p._wordLevel = i % 5000 + 1;
+      p.m_DeletePairCount = i;
+      QOR::SavePlayerData(p);
+    }
+  }
+  usleep(150 * 1000);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  platform::SqliteStore store(file);
+  const auto text = store.GetString(PlayerInfo::saveKey);
+  ASSERT_TRUE(text);
+  PlayerInfo q;
+  EXPECT_TRUE(q.FromJsonText(*text)) << *text;
+  EXPECT_EQ(q._wordLevel, q.m_DeletePairCount == 0 ? 200 : q.m_DeletePairCount % 5000 + 1);
+}
+
+}  // namespace
