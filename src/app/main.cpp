@@ -18,9 +18,13 @@
 #include "engine/resources.h"
 #include "engine/run_loop.h"
 #include "engine/settings.h"
+#include "engine/speech.h"
 #include "engine/world.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/store/sqlite_store.h"
+#ifdef MOLBANE_HAVE_SPEECH
+#include "platform/speech/espeak_voice.h"
+#endif
 #ifdef MOLBANE_HAVE_SDL
 #include "platform/sdl/sdl_screenshot.h"
 #endif
@@ -74,6 +78,9 @@ int main(int argc, char** argv) {
   engine::Settings::Load();
   engine::Prefs::Install(MakeStore(o));
 
+#ifdef MOLBANE_HAVE_SPEECH
+  engine::Speech::Install(platform::MakeEspeakVoice());
+#endif
   engine::World world;
   RegisterGameComponents();
   if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
