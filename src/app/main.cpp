@@ -13,6 +13,7 @@
 #include "engine/kv_store.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/os.h"
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -21,6 +22,7 @@
 #include "engine/speech.h"
 #include "engine/world.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/os/desktop_os.h"
 #include "platform/store/sqlite_store.h"
 #ifdef MOLBANE_HAVE_SPEECH
 #include "platform/speech/espeak_voice.h"
@@ -81,6 +83,9 @@ int main(int argc, char** argv) {
 #ifdef MOLBANE_HAVE_SPEECH
   engine::Speech::Install(platform::MakeEspeakVoice());
 #endif
+  // Links open only for a person at a window; headless runs log them.
+  const bool wantWindow = !o.headless && o.screenshot.empty() && HaveDisplay() && o.autoplayRounds == 0;
+  if (wantWindow) engine::Os::Install(platform::MakeDesktopOs());
   engine::World world;
   RegisterGameComponents();
   if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
