@@ -133,3 +133,37 @@ std::optional<std::vector<MyDicInfo>> MyDicInfo::Paser(const std::string* file, 
   }
   return records;
 }
+
+void to_json(engine::Json& j, const MyDicInfo& w) {
+  j = engine::Json{{"id", w.id},
+                   {"grade", w.grade},
+                   {"pumsa", static_cast<int32_t>(w.pumsa)},
+                   {"simpleNumber", w.simpleNumber},
+                   {"meanKorea", w.meanKorea},
+                   {"myComment1", w.myComment1},
+                   {"myComment2", w.myComment2},
+                   {"meanEnglish", w.meanEnglish},
+                   {"meanJapan", w.meanJapan},
+                   {"meanChina", w.meanChina},
+                   {"meanSpain", w.meanSpain},
+                   {"seqNum", w.seqNum}};
+}
+
+void from_json(const engine::Json& j, MyDicInfo& w) {
+  auto text = [&j](const char* k, std::string& f) { f = engine::ReadString(j, k).value_or(f); };
+  auto number = [&j](const char* k, int32_t& f) { f = static_cast<int32_t>(engine::ReadInt(j, k).value_or(f)); };
+  text("id", w.id);
+  number("grade", w.grade);
+  int32_t pumsa = static_cast<int32_t>(w.pumsa);
+  number("pumsa", pumsa);
+  w.pumsa = static_cast<QOR::E_Pumsa>(pumsa);
+  number("simpleNumber", w.simpleNumber);
+  text("meanKorea", w.meanKorea);
+  text("myComment1", w.myComment1);
+  text("myComment2", w.myComment2);
+  text("meanEnglish", w.meanEnglish);
+  text("meanJapan", w.meanJapan);
+  text("meanChina", w.meanChina);
+  text("meanSpain", w.meanSpain);
+  number("seqNum", w.seqNum);
+}

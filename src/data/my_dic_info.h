@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/sheet_format.h"
+#include "engine/json.h"
 #include "engine/language.h"
 
 namespace QOR {
@@ -55,3 +56,7 @@ struct MyDicInfo {
 
   static constexpr int kColumns = 10;
 };
+
+// The record's JSON form (custom words): members in field order, the parts of speech as a number.
+void to_json(engine::Json& j, const MyDicInfo& w);
+void from_json(const engine::Json& j, MyDicInfo& w);

@@ -56,7 +56,8 @@ class Component {
  public:
   Component() = default;
   virtual ~Component();
-  Component(const Component&) = default;   // copies data only; the copy is not attached
+  // Copies the data only: the copy is a new, unattached component that has run no hook yet.
+  Component(const Component& o) : enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
 
   GameObject* gameObject() const { return gameObject_; }

@@ -1,0 +1,129 @@
+#include "board/board_item_word.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "board/board_language.h"
+#include "core/palette.h"
+#include "core/qor_util.h"
+#include "engine/registry.h"
+
+using engine::Color;
+
+BoardItemWord::BoardItemWord()
+    : m_InitBgColor(QOR::Palette::C_TileFace), m_SelectedBgColor(QOR::Palette::C_TileSelected) {}
+
+void BoardItemWord::Awake() {
+  if (!collider) collider = GetComponent<engine::BoxCollider2D>();
+  ClearOnly();
+}
+
+void BoardItemWord::ClearOnly() {
+  coord = {};
+  m_State = E_BoardItemState::Empty;
+  seqNum = -1;
+  word.clear();
+  mean.clear();
+  if (Text_Disp) Text_Disp->text.clear();
+  if (_BackGroundColor) _BackGroundColor->color = m_InitBgColor;
+  if (m_SpriteRendererBg) {
+    m_SpriteRendererBg->sprite = m_InitBgSprite;
+    m_SpriteRendererBg->color = m_InitBgColor;
+  }
+}
+
+void BoardItemWord::SetSeq(const std::string& w, const std::string& m, int32_t seq, bool isWord) {
+  word = w;
+  mean = m;
+  seqNum = seq;
+  isEnglishWord = isWord;
+  RenderLabel();
+}
+
+int BoardItemWord::Utf16Length(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;  // a lead byte starts a character
+    if (c >= 0xF0) ++n;           // four-byte sequences need a surrogate pair
+  }
+  return n;
+}
+
+// The size falls linearly from the first size to the second as the text grows to the length
+// divisor: word tiles 65 -> 44 over 11 units, Korean meanings 60 -> 35 over 12; truncated.
+int BoardItemWord::LabelFontSize(bool showsMeaning, int length16) {
+  const float first = showsMeaning ? 60.0f : 65.0f;
+  const float second = showsMeaning ? 35.0f : 44.0f;
+  const float divisor = showsMeaning ? 12.0f : 11.0f;
+  const float t = engine::Clamp01(static_cast<float>(length16) / divisor);
+  return static_cast<int>(engine::Lerp(first, second, t));
+}
+
+// The label is "<color=#RRGGBB>text</color>" in the rainbow colour of the sequence number, so
+// both tiles of a pair share a colour. A meaning tile shows the meaning only when the game
+// language is Korean; otherwise it shows the English word like its partner.
+void BoardItemWord::RenderLabel() {
+  if (!Text_Disp) return;
+  const bool showsMeaning = !isEnglishWord && BoardLanguage::game == engine::SystemLanguage::Korean;
+  const std::string& shown = showsMeaning ? mean : word;
+  const Color c = QOR::QorUtil::_GetRainBowColor(seqNum);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char tag[16] = "<color=#";
+  int pos = 8;
+  for (float channel : {c.r, c.g, c.b}) {
+    const int v = static_cast<int>(std::lround(engine::Clamp01(channel) * 255.0f));
+    tag[pos++] = kHex[v >> 4];
+    tag[pos++] = kHex[v & 15];
+  }
+  tag[pos++] = '>';
+  std::string& text = Text_Disp->text;
+  text.clear();
+  text.reserve(static_cast<size_t>(pos) + shown.size() + 8);
+  text.append(tag, static_cast<size_t>(pos)).append(shown).append("</color>");
+  Text_Disp->fontSize = static_cast<float>(LabelFontSize(showsMeaning, Utf16Length(shown)));
+}
+
+void BoardItemWord::SwapContent(BoardItemWord* a, BoardItemWord* b) {
+  if (!a || !b || a == b) return;
+  std::swap(a->word, b->word);
+  std::swap(a->mean, b->mean);
+  std::swap(a->seqNum, b->seqNum);
+  std::swap(a->isEnglishWord, b->isEnglishWord);
+}
+
+void BoardItemWord::SwapItem(BoardItemWord* a, BoardItemWord* b) {
+  if (!a || !b) return;
+  SwapContent(a, b);
+  a->RenderLabel();
+  b->RenderLabel();
+}
+
+void BoardItemWord::m_DisableCollider() {
+  if (collider) collider->SetEnabled(false);
+}
+
+void BoardItemWord::SetBackground(Color color) {
+  if (_BackGroundColor) _BackGroundColor->color = color;
+  if (m_SpriteRendererBg) m_SpriteRendererBg->color = color;
+}
+
+void BoardItemWord::Select() { SetBackground(m_SelectedBgColor); }
+void BoardItemWord::DeSelect() { SetBackground(m_InitBgColor); }
+
+bool BoardItemWord::IsPair(const BoardItemWord* a, const BoardItemWord* b) {
+  return a && b && a->seqNum == b->seqNum && a->isEnglishWord != b->isEnglishWord;
+}
+
+void BoardItemWord::Describe(engine::TypeInfo<BoardItemWord>& t) {
+  t.Field("m_InitBgSprite", &BoardItemWord::m_InitBgSprite)
+      .Field("m_InitBgColor", &BoardItemWord::m_InitBgColor)
+      .Field("m_SelectedBgColor", &BoardItemWord::m_SelectedBgColor)
+      .Field("isEnglishWord", &BoardItemWord::isEnglishWord)
+      .Ref("Text_Disp", &BoardItemWord::Text_Disp)
+      .Ref("collider", &BoardItemWord::collider)
+      .Ref("_BackGroundColor", &BoardItemWord::_BackGroundColor)
+      .Ref("m_SpriteRendererIcon", &BoardItemWord::m_SpriteRendererIcon)
+      .Ref("m_SpriteRendererBg", &BoardItemWord::m_SpriteRendererBg)
+      .Ref("m_SpriteRendererBgRect", &BoardItemWord::m_SpriteRendererBgRect);
+}

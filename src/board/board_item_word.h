@@ -1,0 +1,77 @@
+// One tile of the word board: the cell it sits on, its state, the word it carries (the English
+// word on the word tile, one of its meanings on the meaning tile) and the visuals that show
+// it. The two tiles of a pair share `seqNum`, `word` and `mean`; `isEnglishWord` tells them
+// apart. The tile template is the prefab "IconHolder/BoardItemWord_New".
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/world2d/physics2d.h"
+#include "engine/world2d/renderers.h"
+
+// The state of a tile. Only `Empty` cells let a connecting path through.
+enum class E_BoardItemState : int32_t {
+  Empty = 0,     // no content; ring cells are always empty
+  DontUse = 1,   // reserved, never assigned; blocks like any non-empty state
+  Used = 2,      // holds a word or meaning: touchable, pairable, removable
+  Deleting = 3,  // its pair is being removed: not touchable, blocks paths, skipped by pair searches
+};
+
+class BoardItemWord : public engine::Component {
+ public:
+  engine::Vec3Int coord;                       // the tile's cell (x = column, y = row)
+  E_BoardItemState m_State = E_BoardItemState::Empty;
+  int32_t seqNum = -1;                         // dictionary position of the word; -1 = no content
+  bool isEnglishWord = true;                   // word tile (true) or meaning tile
+  std::string word;                            // the English word (both tiles of a pair)
+  std::string mean;                            // the meaning dealt for the pair (both tiles)
+  bool IsScaleCor = false;                     // reserved
+
+  // Bound from the template by child name.
+  engine::WorldText* Text_Disp = nullptr;                 // the label
+  engine::BoxCollider2D* collider = nullptr;              // touch target (on the tile itself)
+  engine::SpriteRenderer* _BackGroundColor = nullptr;     // background face
+  engine::SpriteRenderer* m_SpriteRendererIcon = nullptr; // decoration; the board leaves it alone
+  engine::SpriteRenderer* m_SpriteRendererBg = nullptr;   // background sprite, coloured like the face
+  engine::SpriteRenderer* m_SpriteRendererBgRect = nullptr;  // frame; off on ring tiles
+
+  // Template values.
+  engine::Sprite m_InitBgSprite{engine::SpriteShape::Rect, 0.22f};  // background of a blank tile
+  engine::Color m_InitBgColor;                 // background of an unselected tile
+  engine::Color m_SelectedBgColor;             // background of a selected tile
+
+  BoardItemWord();
+
+  void Awake() override;                       // ClearOnly()
+
+  // Blanks the tile: cell (0,0,0), Empty, no sequence, empty texts, initial background.
+  // `isEnglishWord` and the collider are left as they are.
+  void ClearOnly();
+  // Stores the content and renders the label; state and colours stay.
+  void SetSeq(const std::string& word, const std::string& mean, int32_t seq, bool isWord);
+  // Renders the label from the stored content (see the .cpp for the colour and size rule).
+  void RenderLabel();
+  // Exchanges the content (word, mean, seqNum, side) of two tiles and renders both labels;
+  // states, cells and colours stay with the cells.
+  static void SwapItem(BoardItemWord* a, BoardItemWord* b);
+  // The same exchange without rendering (the board renders once after a simulated deal).
+  static void SwapContent(BoardItemWord* a, BoardItemWord* b);
+  void m_DisableCollider();                    // the tile no longer receives touches
+  void Select();                               // both backgrounds take the selected colour
+  void DeSelect();                             // both backgrounds take the initial colour
+  // Same word, one word tile and one meaning tile (so never a tile with itself). States are
+  // not looked at.
+  static bool IsPair(const BoardItemWord* a, const BoardItemWord* b);
+
+  // The label's font size for a shown text of `length16` UTF-16 units.
+  static int LabelFontSize(bool showsMeaning, int length16);
+  // Length of UTF-8 text in UTF-16 units (characters beyond the basic plane count twice).
+  static int Utf16Length(const std::string& utf8);
+
+  static void Describe(engine::TypeInfo<BoardItemWord>& t);
+
+ private:
+  void SetBackground(engine::Color color);
+};

@@ -1,0 +1,141 @@
+// The word board controller: builds a board for a round (every word as a word tile and a
+// meaning tile on random interior cells, then a simulated play-through that re-deals stuck
+// tiles so the dealt board can normally be cleared), tears it down, and answers the
+// connection questions: can two tiles be joined by a path of at most two turns through empty
+// cells and the empty ring, which pairs are connectable, is the board cleared.
+//
+// The board is `rowCount` x `colCount` cells: the interior that holds tiles plus a ring one
+// cell wide that never does. Every cell has a tile object (ring tiles switched off), a child
+// of the board placed at the grid's cell centre. Cells are (x = column, y = row, z = 0).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "board/board_item_word.h"
+#include "core/singleton.h"
+#include "data/test_word.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/world2d/grid.h"
+#include "engine/world2d/renderers.h"
+
+// Start, first corner, second corner, target; a corner may repeat its neighbour.
+using CornerPath = std::array<engine::Vec3Int, 4>;
+
+// The tile array [row, column] of one board.
+class BoardItems {
+ public:
+  BoardItems() = default;
+  BoardItems(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows * cols), nullptr) {}
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  bool Empty() const { return cells_.empty(); }
+  BoardItemWord*& At(int row, int col) { return cells_[static_cast<size_t>(row * cols_ + col)]; }
+  BoardItemWord* At(int row, int col) const { return cells_[static_cast<size_t>(row * cols_ + col)]; }
+  BoardItemWord* At(engine::Vec3Int c) const { return At(c.y, c.x); }
+  bool Holds(engine::Vec3Int c) const { return c.x >= 0 && c.y >= 0 && c.x < cols_ && c.y < rows_; }
+
+ private:
+  int rows_ = 0, cols_ = 0;
+  std::vector<BoardItemWord*> cells_;
+};
+
+class Molbane : public QOR::MonoSingletone<Molbane> {
+ public:
+  // A connectable pair found by a board scan; all empty when none was found.
+  struct TilePair {
+    BoardItemWord* first = nullptr;
+    BoardItemWord* second = nullptr;
+    std::optional<CornerPath> path;
+  };
+  // A connectable pair found in a list of cells.
+  struct CellPair {
+    bool found = false;
+    engine::Vec3Int first, second;
+  };
+
+  // ---- scene content
+  std::vector<engine::LineRenderer*> lineRenderers;  // pool for connecting lines
+  int32_t lineRendererIndex = 0;                     // next pool slot, used in turn
+  const engine::Prefab* P_BoardItemWord = nullptr;   // tile template; "IconHolder/BoardItemWord_New" when unset
+  std::vector<const engine::Prefab*> P_ItemDestroyEffect;  // effects where a pair disappears
+  // Where the touch handler's UI event system comes from; unset: the board itself stands in.
+  static inline engine::Component* (*eventSystemSource)() = nullptr;
+
+  // ---- the board
+  engine::Grid* grid = nullptr;
+  int32_t rowCount = 0, colCount = 0;                // with the ring
+  int32_t rowCountContent = 0, colCountContent = 0;  // interior
+  int32_t seed = 0;
+  std::optional<engine::Rng> rnd;                    // the build's generator, made from `seed`
+  int32_t wantedCardCount = 0;                       // tiles placed at most
+  std::optional<TestWord> words;
+  BoardItems boardItems;                             // none while there is no board
+  std::vector<BoardItemWord*> selectedItems;
+  std::vector<BoardItemWord*> hintList;
+  std::vector<engine::Vec3Int> emptyItemCoords;      // interior cells without content
+  std::vector<engine::Vec3Int> usedItemCoords;       // cells with content not yet removed
+  bool IsDrawLine = false;
+  engine::Component* currentEventSystem = nullptr;   // set when a board is built
+  engine::Vec3Int FirstWordCoord, FirstMeanCoord;    // the first placed pair (build only)
+  bool IsWating = false;                             // an automatic removal runs
+
+  // ---- what the last fill's simulated play did (for tuning and reports)
+  int32_t lastFillRedeals = 0;                       // re-deals while pairs were stuck
+  bool lastFillCleared = false;                      // the simulation removed every pair
+
+  bool IsValid() const { return isValid_; }
+  bool IsSuccess() const { return usedItemCoords.empty(); }
+
+  void Awake() override;
+
+  // ---- building
+  // Builds a board of rowCnt x colCnt interior cells; false (nothing changed) when either is
+  // below 2, their product is odd or there is no grid.
+  bool _GenerateBoard(int32_t rowCnt, int32_t colCnt, engine::Vec3 cellSize, int32_t wantedCardCount,
+                      int32_t seed, const TestWord& testword);
+  // Places the words on the made tiles and plays the board through in simulation.
+  bool FillContents(bool isPerfactMatching = false);
+  // Blanks every interior tile and lists all interior cells as empty again (a fresh fill can follow).
+  void ClearContents();
+  // Re-deals the contents of every Used tile: a shuffle, then swaps of positions 0-1, 2-3, ...
+  // (only 0-1 for exactly four tiles). Null `rnd`: the engine's generator.
+  void InterMingleInternal(engine::Rng* rnd);
+  // Places one word: the word tile at a, the meaning tile at b, both Used.
+  void Item_Gen(engine::Vec3Int a, engine::Vec3Int b, const MyDicInfo& wordInfo);
+  // Tears the board down: lines emptied, lists cleared, tiles destroyed, routines stopped.
+  void ClearAndDestroy();
+
+  // ---- centre of the board (for the camera)
+  std::optional<engine::Vec3> Get_ItemsCenterLocal() const;  // relative to the board object
+  std::optional<engine::Vec3> Get_ItemsCenterWorld() const;
+
+  // ---- pairs and paths
+  // Whether the tiles (same seqNum) are joined by a path of at most two turns through Empty
+  // cells; `path` gets the corner path, or none. Never allocates.
+  bool MatchCheck(const BoardItemWord* first, const BoardItemWord* second, std::optional<CornerPath>& path) const;
+  // Every cell from the first point to the last, one step at a time; none below 2 points.
+  static std::optional<std::vector<engine::Vec3Int>> PathToTile(const std::vector<engine::Vec3Int>& path);
+  static std::optional<std::vector<engine::Vec3Int>> PathToTile(const CornerPath& path);
+  int32_t FindMatchingCountAll() const;             // connectable pairs, each counted once
+  TilePair FindOnePair() const;                     // the first in board order
+  CellPair FindOnePair(const std::vector<engine::Vec3Int>& usedItems) const;  // the first in list order
+  bool IsStageClear() const { return usedItemCoords.empty(); }
+
+  BoardItemWord* ItemAt(engine::Vec3Int cell) const;  // null outside the board
+
+ private:
+  void _GenerateBoardItem();
+  BoardItemWord* MakeTile(engine::Vec3Int cell);
+  void PlacePair(engine::Vec3Int a, engine::Vec3Int b, const MyDicInfo& info, bool render);
+  void InterMingle(engine::Rng* rnd, bool render);
+  template <typename OnPair>
+  void ScanPairs(OnPair&& onPair) const;  // onPair(a, b, path) -> keep scanning
+
+  bool isValid_ = false;
+  int SimulatePlay(int capacity);      // returns the re-deals
+  std::vector<BoardItemWord*> mingleTiles_;
+  std::vector<engine::Vec3Int> simRemoved_;  // the simulation's removal order
+};

@@ -1,0 +1,177 @@
+// GM, the game manager: the spine of the game. It makes the sheets reachable, loads the save
+// record, fixes the game language, owns the game-state flags and runs the two flow loops —
+// the lobby loop and the round loop. It also serves the screens: rewards and interstitials,
+// texts, speech, sharing and rating, the custom word file, saving, and delayed calls in game
+// or real time that outlive the window that asked for them.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "data/my_dic_info.h"
+#include "data/test_word.h"
+#include "engine/language.h"
+#include "engine/routine.h"
+#include "progress/player_info.h"
+
+class Molbane;
+class CameraController;
+class SheetTextInfo;
+class SheetMyDic;
+class SheetStageInfo;
+
+namespace QOR {
+
+class IADS_QOR;
+class GoogleAdsManager;
+class VelmarAdsManager;
+
+// Flow bits (mask 7) and match bits (mask 240).
+enum E_GameState : int32_t {
+  Nothing = 0,
+  Lobby = 1,
+  PlayModeRun = 2,
+  PlayModePause = 4,
+  PvpWatingOther = 16,
+  PvpReadyWating = 32,
+  PvpReadyed = 64,
+  PvpStarted = 128,
+  All = 2147483647,
+};
+
+enum class E_PlayResult { Continue = 0, Success = 1, Fail = 2 };
+
+}  // namespace QOR
+
+// The one round record, reused for every round.
+class StageResult {
+ public:
+  explicit StageResult(const SheetMyDic* sheetMyDic);
+  TestWord _testWord;
+  int32_t _hitCount = 100;
+  int32_t _allowTime = 0;
+  QOR::E_PlayResult _state = QOR::E_PlayResult::Continue;
+  int32_t _oldPlayerWordLevel = 0;
+  float _startTime = 0;
+  int32_t _delCount = 0;
+
+  void ClearAndStart();
+  float passTime() const;
+  float remainTime() const;  // never below 0
+};
+
+// Shared constants: layer numbers and links (the links are settings).
+struct DM {
+  static constexpr int Hash_Layer_Monster = 8;
+  static constexpr int Hash_Layer_Player = 9;
+  static constexpr int Hash_Layer_UI = 5;
+  static std::string STR_ShareLink();
+  static std::string STR_Assestment();
+  static std::string STR_Home();
+  static std::string STR_NaverCafe();
+};
+
+// What the command line tells the game manager before it is made.
+struct GMLaunchOptions {
+  bool gameTest = false, languageTest = false, adTest = false, frameTest = false;
+  engine::SystemLanguage testLanguage = engine::SystemLanguage::English;
+  engine::SystemLanguage deviceLanguage = engine::SystemLanguage::Korean;
+};
+
+class GM : public QOR::MonoSingletoneNet<GM> {
+ public:
+  GM();
+  ~GM() override;
+
+  // Test switches (command-line flags; all off in a release).
+  bool IsGameTest = false;
+  bool IsLanguageTest = false;
+  bool IsAdTest = false;
+  bool IsFrameTest = false;
+  bool isSaveDataLoaded = false;
+  engine::SystemLanguage testSystemLanguage = engine::SystemLanguage::English;
+
+  QOR::PlayerInfo playerInfo;
+  std::unique_ptr<StageResult> sr;
+  Molbane* molbane = nullptr;
+  CameraController* cc = nullptr;
+  engine::GameObject* gridRoot = nullptr;
+  std::unique_ptr<QOR::GoogleAdsManager> googleAdsManager;
+  QOR::VelmarAdsManager* velmarAdsManagere = nullptr;  // nothing fills it
+  engine::RoutineHandle gmCurrnetCoroutine;
+  std::vector<MyDicInfo> customWords;
+
+  static inline engine::SystemLanguage lang = engine::SystemLanguage::Korean;
+  static inline const SheetTextInfo* SheetText = nullptr;
+  static inline const SheetMyDic* sheetMyDic = nullptr;
+  static inline const SheetStageInfo* sheetStage = nullptr;
+  static inline int32_t state = QOR::Nothing;
+
+  // Set before the scene loads (from the command line).
+  static inline GMLaunchOptions launch;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // ---- state flags
+  int32_t StateClearToLobbyOrRun();
+  int32_t StateClearPvpSetting();
+  bool StateIsPvpSetting() const;
+
+  // ---- flow
+  void EnterLobby(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool isInterstitial);
+  void EnterPlayMode(bool isFadeOutIn, int wordLevel);
+  void BoardCreateOrigin(const TestWord& testWord, int32_t seed);
+  void StageSuccess(StageResult& result);
+  void StageFail(StageResult& result);
+  engine::RoutineHandle InvokeUnScaledTime(float delayTime, std::function<void()> action);
+  engine::RoutineHandle InvokeScaledTime(float delayTime, std::function<void()> action);
+
+  // ---- rewards
+  bool OnWatchVideo(std::function<void()> successAction, std::function<void()> failAction);
+  bool IsCanRewardAD() const;
+  QOR::IADS_QOR* GetRewardVideoPlayer() const;
+  void PlayInterStitial(bool bWhenAsyncRewardVideo, float prop);
+
+  // ---- services for the screens
+  std::string GetText(const std::string& stringId) const;
+  void NoticeShow();
+  void StartTextToSpeech(const std::string& message);
+  void MarketSearchTest_GoogleAndrodiTTS();
+  void MarketSearchTest_OtherTTS();
+  void ReadCustomFile();
+  bool ReadUserWordsData();
+  void ShareApp(const std::string& msg);
+  void RateApp(const std::string& message, const std::string& link);
+  void ScrrenShot();
+
+  // ---- save record
+  void SavePlayerData(const QOR::PlayerInfo& pInfo) { QOR::SavePlayerData(pInfo); }
+  void LoadPlayerData(QOR::PlayerInfo& pInfo) { QOR::LoadPlayerData(pInfo, &isSaveDataLoaded); }
+  void LoadedPlayerGameInfoToSetting(const QOR::PlayerInfo& playerGameInfo);
+  void ResetPlayerData() { QOR::ResetPlayerData(); }
+
+  // Autoplay and tests: the flow routine that runs now ("lobby", "round" or "").
+  const char* CurrentFlow() const { return flow_; }
+
+ private:
+  friend class GMTestAccess;
+  engine::Routine FirstFrame();
+  engine::Routine LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLoadingCallback);
+  engine::Routine RoundRoutine(int wordLevel);
+  engine::Routine BoardRoutine(TestWord testWord, int32_t seed);
+  engine::Routine SuccessRoutine();
+  engine::Routine FailRoutine();
+  engine::Routine VideoRoutine(QOR::IADS_QOR* player, std::function<void()> successAction,
+                               std::function<void()> failAction);
+  engine::Routine InvokeUnScaledTimeIenum(float delayTime, std::function<void()> action);
+  engine::Routine InvokeScaledTimeIenum(float delayTime, std::function<void()> action);
+  void ContinueFromFail();
+  void ShowCenter(const std::string& msg, float seconds);
+
+  const char* flow_ = "";
+};

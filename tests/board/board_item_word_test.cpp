@@ -1,0 +1,97 @@
+// Tiles: blank state, the label's colour and size rule, pairing and content swaps.
+#include <gtest/gtest.h>
+
+#include "board_fixture.h"
+#include "engine/log.h"
+
+using engine::SystemLanguage;
+
+TEST_F(BoardFixture, BoardItemWordFreshTileIsBlank) {
+  engine::LogCapture log;
+  BlankBoard();
+  EXPECT_FALSE(log.Contains("no child") || log.Contains("lacks") || log.Contains("Molbane"))
+      << log.Text();  // the template binds every part
+  const BoardItemWord* t = board->ItemAt({2, 3, 0});
+  EXPECT_EQ(t->seqNum, -1);
+  EXPECT_TRUE(t->isEnglishWord);
+  EXPECT_EQ(t->m_State, E_BoardItemState::Empty);
+  EXPECT_TRUE(t->word.empty() && t->mean.empty() && t->Text_Disp->text.empty());
+  ASSERT_NE(t->collider, nullptr);  // bound to the tile's own collider
+  ASSERT_NE(t->m_SpriteRendererBg, nullptr);
+  ASSERT_NE(t->_BackGroundColor, nullptr);
+  ASSERT_NE(t->m_SpriteRendererBgRect, nullptr);
+  ASSERT_NE(t->m_SpriteRendererIcon, nullptr);
+}
+
+TEST_F(BoardFixture, BoardItemWordLabelColourAndSize) {
+  BlankBoard();
+  struct Case {
+    bool isWord;
+    SystemLanguage lang;
+    const char* word;
+    const char* mean;
+    int seq;
+    const char* text;
+    float size;
+  };
+  const std::string longMean = "가나다라마바사아자차카타파하가나다라마바사아자차";  // 24 characters
+  const Case cases[] = {
+      {true, SystemLanguage::Korean, "apple", "사과", 0, "<color=#FF0000>apple</color>", 55},  // 65 - 21 x 5/11
+      {true, SystemLanguage::Korean, "interesting", "", 3, "<color=#1FB01F>interesting</color>", 44},
+      {true, SystemLanguage::Korean, "incomprehensible", "", 17, "<color=#FFFFFF>incomprehensible</color>", 44},
+      {false, SystemLanguage::Korean, "apple", "사과", 8, "<color=#B33300>사과</color>", 55},  // 60 - 25 x 2/12
+      {false, SystemLanguage::Korean, "x", longMean.c_str(), 9, nullptr, 35},
+      {false, SystemLanguage::English, "apple", "사과", 1, "<color=#FF8C00>apple</color>", 55},
+      {true, SystemLanguage::Korean, "\xF0\x9F\x98\x80" "ab", "", -1, nullptr, 57},  // 4 UTF-16 units
+  };
+  for (const Case& c : cases) {
+    BoardLanguage::game = c.lang;
+    BoardItemWord* t = board->ItemAt({1, 1, 0});
+    t->SetSeq(c.word, c.mean, c.seq, c.isWord);
+    if (c.text) {
+      EXPECT_EQ(t->Text_Disp->text, c.text) << c.word;
+    }
+    EXPECT_EQ(t->Text_Disp->fontSize, c.size) << c.word << " / " << c.mean;
+    EXPECT_EQ(t->m_State, E_BoardItemState::Empty);  // content only
+  }
+}
+
+TEST_F(BoardFixture, BoardItemWordIsPairTruths) {
+  BlankBoard();
+  BoardItemWord* word = Put(1, 1, 4, true);
+  BoardItemWord* mean = Put(2, 1, 4, false);
+  BoardItemWord* twin = Put(3, 1, 4, true);
+  BoardItemWord* other = Put(4, 1, 5, false);
+  EXPECT_TRUE(BoardItemWord::IsPair(word, mean));
+  EXPECT_TRUE(BoardItemWord::IsPair(mean, word));
+  EXPECT_FALSE(BoardItemWord::IsPair(word, word));   // a tile never pairs with itself
+  EXPECT_FALSE(BoardItemWord::IsPair(word, twin));   // two word tiles
+  EXPECT_FALSE(BoardItemWord::IsPair(word, other));  // different words
+  mean->m_State = E_BoardItemState::Deleting;
+  EXPECT_TRUE(BoardItemWord::IsPair(word, mean));    // states are the caller's business
+}
+
+TEST_F(BoardFixture, BoardItemWordSwapMovesContentOnly) {
+  BlankBoard();
+  BoardItemWord* a = Put(1, 1, 2, true);
+  BoardItemWord* b = Put(3, 5, 6, false, E_BoardItemState::Deleting);
+  a->Select();
+  BoardItemWord::SwapItem(a, b);
+  EXPECT_EQ(a->seqNum, 6);
+  EXPECT_FALSE(a->isEnglishWord);
+  EXPECT_EQ(b->seqNum, 2);
+  EXPECT_EQ(a->coord, (engine::Vec3Int{1, 1, 0}));
+  EXPECT_EQ(b->coord, (engine::Vec3Int{3, 5, 0}));
+  EXPECT_EQ(a->m_State, E_BoardItemState::Used);
+  EXPECT_EQ(b->m_State, E_BoardItemState::Deleting);
+  EXPECT_EQ(a->m_SpriteRendererBg->color, a->m_SelectedBgColor);
+  EXPECT_EQ(a->Text_Disp->text, "<color=#7D4FFF>m</color>");  // re-rendered in seq 6's colour
+  EXPECT_EQ(b->Text_Disp->text, "<color=#FFFF00>w</color>");
+
+  a->ClearOnly();
+  EXPECT_EQ(a->coord, (engine::Vec3Int{0, 0, 0}));
+  EXPECT_EQ(a->seqNum, -1);
+  EXPECT_FALSE(a->isEnglishWord);                    // the side is kept
+  EXPECT_EQ(a->_BackGroundColor->color, a->m_InitBgColor);
+  EXPECT_EQ(a->m_SpriteRendererBg->color, a->m_InitBgColor);
+}
