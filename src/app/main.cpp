@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/sdl_window_backend.h"
 #include "core/game_components.h"
+#include "core/gm.h"
 #include "core/sound_bank.h"
 #include "data/sheet_checker.h"
 #include "engine/kv_store.h"
@@ -19,6 +20,8 @@
 #include "engine/resources.h"
 #include "engine/run_loop.h"
 #include "engine/settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/world2d/world2d.h"
 #include "engine/speech.h"
 #include "engine/world.h"
 #include "platform/headless/headless_backend.h"
@@ -78,6 +81,14 @@ int main(int argc, char** argv) {
   if (o.seed >= 0) engine::Random::InitState(static_cast<int32_t>(o.seed));
 
   engine::Settings::Load();
+  GM::launch.deviceLanguage = o.lang ? engine::LanguageFromCode(*o.lang) : engine::LanguageFromEnvironment();
+  GM::launch.gameTest = o.gameTest;
+  GM::launch.adTest = o.adTest;
+  GM::launch.frameTest = o.frameTest;
+  if (o.testLanguage) {
+    GM::launch.languageTest = true;
+    GM::launch.testLanguage = engine::LanguageFromCode(*o.testLanguage);
+  }
   engine::Prefs::Install(MakeStore(o));
 
 #ifdef MOLBANE_HAVE_SPEECH
@@ -88,6 +99,8 @@ int main(int argc, char** argv) {
   if (wantWindow) engine::Os::Install(platform::MakeDesktopOs());
   engine::World world;
   RegisterGameComponents();
+  engine::InstallWorld2D(world);  // world visuals first, then the canvases over them
+  engine::InstallUi(world);
   if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
 
   engine::RunOptions run;

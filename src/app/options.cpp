@@ -55,6 +55,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     } else if (!std::strcmp(a, "--lang")) {
       const char* v = next("a language code");
       if (!v) return false;
+      if (std::strcmp(v, "ko") && std::strcmp(v, "en") && std::strcmp(v, "ja") && std::strcmp(v, "zh") && std::strcmp(v, "es"))
+        return error = std::string("--lang takes ko, en, ja, zh or es, not ") + v, false;
       o.lang = v;
     } else if (!std::strcmp(a, "--data-dir")) {
       const char* v = next("a folder");

@@ -37,6 +37,8 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_Ui_HundredWords", "Txid_Ui_MatchWaiting", "Txid_Ui_Ready", "Txid_Ui_Send", "Txid_Ui_HelpTitle",
     "Txid_Ui_HelpBody", "Txid_Ui_CreditsTitle", "Txid_Ui_Credit1", "Txid_Ui_Credit2", "Txid_Ui_Credit3",
     "Txid_Ui_Credit4", "Txid_Ui_Credit5", "Txid_Ui_Credit6", "Txid_Ui_Credit7", "Txid_Ui_Credit8",
+    // house adverts and start-up faults
+    "Txid_Ui_AdBanner", "Txid_Ui_AdTitle", "Txid_Ui_AdBody", "Txid_Ui_AdRewardCountdown", "Txid_Ui_AdRewardDone", "Txid_Ui_WordDataError",
 };
 
 // Texts used as formats, with the placeholders every language must keep.
@@ -47,6 +49,7 @@ struct TextFormat {
 inline constexpr TextFormat kTextFormats[] = {
     {"Txid_ShareWithFriendPointMsg", 2},
     {"Txid_SuccessExplain", 1},
+    {"Txid_Ui_AdRewardCountdown", 1},
 };
 
 }  // namespace TextIds
