@@ -1,27 +1,37 @@
 // Autoplay: the game plays itself like a person would — it presses play in the lobby, touches
 // connectable pairs on the board with a short pause between touches, takes the success
 // screen's continue (or the fail screen's restart) and prints one line per event.
-// Every press goes through the same pointer input a player's finger does.
+// Every press goes through the same pointer input a player's finger does; the run loop calls
+// `BetweenFrames` after each frame, where a backend would deliver a finger's events.
 #pragma once
 #include <cstdio>
 #include <string>
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "board/board_autoplay.h"
+#include "engine/world.h"
 
-class Autoplay : public engine::Component {
+class Autoplay {
  public:
-  int rounds = 3;               // rounds to play, then `Done()` turns true
-  float touchPause = 0.35f;     // seconds of game time between two touches
-  std::FILE* out = stdout;
-
-  bool Done() const { return done_; }
-  void Start() override;
+  explicit Autoplay(int rounds, std::FILE* out = stdout);
+  void BetweenFrames(engine::World& world);
+  bool Done() const { return phase_ == Phase::Done; }
+  int RoundsPlayed() const { return played_; }
+  int Wins() const { return wins_; }
 
  private:
-  engine::Routine Play();
-  engine::Routine Click(std::string objectName);  // pointer down and up over a named widget
-  bool IsClickable(const std::string& objectName) const;
+  enum class Phase { Lobby, WaitRound, Playing, Result, Done };
+  // Presses the named widget once it takes input and a person would have read the screen;
+  // true when it was pressed (or, with pressIt false, when it could have been).
+  bool Press(engine::World& world, const char* objectName, bool pressIt = true);
   void Say(const std::string& line);
-  bool done_ = false;
+
+  int rounds_;
+  std::FILE* out_;
+  Phase phase_ = Phase::Lobby;
+  BoardAutoplay board_;
+  int played_ = 0, wins_ = 0;
+  double waitUntil_ = 0;       // real time: a person's pause before pressing a button
+  bool releasePending_ = false;
+  engine::Vec2 releaseAt_;
+  double roundStart_ = 0;
 };

@@ -5,10 +5,13 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
+#include "app/measure.h"
 #include "app/options.h"
 #include "app/sdl_window_backend.h"
 #include "core/game_components.h"
 #include "core/gm.h"
+#include "screens/canvas_lobby.h"
 #include "core/sound_bank.h"
 #include "data/sheet_checker.h"
 #include "engine/kv_store.h"
@@ -27,6 +30,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/os/desktop_os.h"
 #include "platform/store/sqlite_store.h"
+#include "screens/scene_shot.h"
 #ifdef MOLBANE_HAVE_SPEECH
 #include "platform/speech/espeak_voice.h"
 #endif
@@ -64,6 +68,7 @@ bool WriteShot(const engine::DrawList& frame, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto processStart = Measure::Clock::now();
   AppOptions o;
   std::string error;
   if (!ParseOptions(argc, argv, o, error)) {
@@ -102,9 +107,35 @@ int main(int argc, char** argv) {
   engine::InstallWorld2D(world);  // world visuals first, then the canvases over them
   engine::InstallUi(world);
   if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
+  if (!o.sceneShot.empty() && !Screens::StartSceneShot(o.sceneShot)) {
+    std::fprintf(stderr, "molbane: unknown scene shot '%s' (%s)\n", o.sceneShot.c_str(), Screens::SceneShotNames());
+    return 2;
+  }
 
   engine::RunOptions run;
   run.frames = o.frames;
+  if (o.measure) {
+    o.headless = true;
+    o.memoryStore = true;
+    if (o.autoplayRounds == 0) o.autoplayRounds = 2;
+  }
+  std::unique_ptr<Autoplay> autoplay;
+  std::unique_ptr<Measure> measure;
+  if (o.autoplayRounds > 0) {
+    autoplay = std::make_unique<Autoplay>(o.autoplayRounds, o.measure ? stderr : stdout);
+    run.afterFrame = [&](int64_t) { autoplay->BetweenFrames(world); };
+    run.keepRunning = [&] { return !autoplay->Done() && !(measure && measure->Enough()); };
+  }
+  engine::DrawList measured;
+  if (o.measure) {
+    measure = std::make_unique<Measure>(processStart);
+    run.timings = [&](double update, double) {
+      world.BuildDrawList(measured);
+      const bool lobby = Canvas_Lobby::inst() && Canvas_Lobby::inst()->gameObject()->activeInHierarchy();
+      const bool round = GM::inst() && std::string(GM::inst()->CurrentFlow()) == "round";
+      measure->Frame(update, measured, lobby, round);
+    };
+  }
   int64_t ran = 0;
   bool windowed = false;
 #ifdef MOLBANE_HAVE_SDL
@@ -117,10 +148,11 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!windowed) {
-    // Headless: a fixed step per frame, 600 frames unless told otherwise.
+    // Headless: a fixed step per frame; 600 frames unless told otherwise (autoplay: until
+    // its rounds are played, at most an hour of game time).
     platform::HeadlessBackend backend(o.windowWidth, o.windowHeight, 1.0 / 57.0);
     run.fixedStep = 1.0 / 57.0;
-    if (run.frames < 0) run.frames = 600;
+    if (run.frames < 0) run.frames = autoplay ? 57LL * 3600 : 600;
     ran = engine::Run(world, backend, run);
     if (!o.screenshot.empty() && !WriteShot(backend.LastFrame(), o.screenshot)) return 1;
     if (!o.dumpDrawList.empty()) {
@@ -128,6 +160,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("frames: %lld\n", static_cast<long long>(ran));
+  if (measure) measure->Report(stdout);
+  if (autoplay)
+    std::printf("autoplay: %d of %d rounds played, %d won\n", autoplay->RoundsPlayed(), o.autoplayRounds, autoplay->Wins());
   engine::Prefs::Save();
   return 0;
 }

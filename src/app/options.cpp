@@ -19,9 +19,11 @@ const char* UsageText() {
          "  --lang ko|en|ja|zh|es  device language\n"
          "  --data-dir DIR         where progress is stored\n"
          "  --memory-store         keep progress in memory only\n"
+         "  --measure              play a round headless and print start-up, frame and memory figures\n"
          "  --window WxH           window size (default 540x960)\n"
          "  --screenshot FILE.png  render the last frame to a PNG (no display needed)\n"
-         "  --scene-shot NAME      open this screen or pop-up before the shot\n"
+         "  --scene-shot NAME      open this screen before the shot: lobby, play, options, apple,\n"
+         "                         message, success, fail (in place after about 170 frames)\n"
          "  --dump FILE            write the last frame's draw list as text\n"
          "  --seed N               seed the random generator\n"
          "  --check-sheets         check the shipped data sheets and exit\n"
@@ -64,6 +66,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.dataDir = v;
     } else if (!std::strcmp(a, "--memory-store")) {
       o.memoryStore = true;
+    } else if (!std::strcmp(a, "--measure")) {
+      o.measure = true;
     } else if (!std::strcmp(a, "--window")) {
       const char* v = next("WxH");
       int w = 0, h = 0;

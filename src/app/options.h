@@ -15,7 +15,8 @@ struct AppOptions {
   bool checkSheets = false;
   std::string writeSounds;         // write every sound clip as WAV into this folder
   std::string dumpDrawList;        // write the last frame's draw list as text to this file
-  bool memoryStore = false;        // keep progress in memory only (demos, tests)
+  bool memoryStore = false;
+  bool measure = false;            // print start-up, frame and memory figures of a headless round        // keep progress in memory only (demos, tests)
   long long seed = -1;             // seeds the global generator
   // Test switches of the game manager.
   bool gameTest = false, adTest = false, frameTest = false;

@@ -64,6 +64,8 @@ class BoardItemWord : public engine::Component {
   // Same word, one word tile and one meaning tile (so never a tile with itself). States are
   // not looked at.
   static bool IsPair(const BoardItemWord* a, const BoardItemWord* b);
+  // Both backgrounds (the face and the background sprite) take `color` (the hint colour).
+  void SetBackground(engine::Color color);
 
   // The label's font size for a shown text of `length16` UTF-16 units.
   static int LabelFontSize(bool showsMeaning, int length16);
@@ -71,7 +73,4 @@ class BoardItemWord : public engine::Component {
   static int Utf16Length(const std::string& utf8);
 
   static void Describe(engine::TypeInfo<BoardItemWord>& t);
-
- private:
-  void SetBackground(engine::Color color);
 };

@@ -6,6 +6,8 @@
 #include "data/shuffle.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/ui/event_system.h"
+#include "engine/world2d/world2d.h"
 
 using engine::Vec3;
 using engine::Vec3Int;
@@ -33,6 +35,7 @@ void Molbane::Awake() {
   grid = GetComponent<engine::Grid>();
   if (!P_BoardItemWord) P_BoardItemWord = engine::Resources::Load("IconHolder/BoardItemWord_New");
   if (!P_BoardItemWord) engine::Log::Warning("Molbane: no tile template \"IconHolder/BoardItemWord_New\"; tiles are made bare");
+  if (lineRenderers.empty()) MakeLinePool();
 }
 
 // ---- building -------------------------------------------------------------------------------
@@ -64,7 +67,9 @@ bool Molbane::_GenerateBoard(int32_t rowCnt, int32_t colCnt, Vec3 cellSize, int3
 
   _GenerateBoardItem();
 
-  currentEventSystem = eventSystemSource ? eventSystemSource() : this;
+  if (eventSystemSource) currentEventSystem = eventSystemSource();
+  else if (engine::EventSystem::current) currentEventSystem = engine::EventSystem::current;
+  else currentEventSystem = this;  // no UI: the board stands in, nothing is ever "over UI"
   return true;
 }
 
@@ -247,6 +252,7 @@ void Molbane::InterMingle(engine::Rng* generator, bool render) {
 
 void Molbane::ClearAndDestroy() {
   IsDrawLine = false;
+  IsWating = false;  // an automatic removal cut off here never clears it itself
   lineRendererIndex = 0;
   for (engine::LineRenderer* line : lineRenderers)
     if (line) line->SetPositionCount(0);
@@ -257,6 +263,7 @@ void Molbane::ClearAndDestroy() {
   for (int y = 0; y < boardItems.Rows(); ++y)
     for (int x = 0; x < boardItems.Cols(); ++x)
       if (BoardItemWord* t = boardItems.At(y, x)) engine::GameObject::Destroy(t->gameObject());
+  DestroyClouds();
   StopAllCoroutines();
   boardItems = BoardItems();
   isValid_ = false;

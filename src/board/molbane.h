@@ -7,17 +7,30 @@
 // The board is `rowCount` x `colCount` cells: the interior that holds tiles plus a ring one
 // cell wide that never does. Every cell has a tile object (ring tiles switched off), a child
 // of the board placed at the grid's cell centre. Cells are (x = column, y = row, z = 0).
+//
+// Playing (molbane_play.cpp): every frame the board reads a new touch through the main
+// camera and starts a touch routine for the tile under it. The first touch selects a tile
+// (and says its word); a second touch on it deselects it; a touch on a tile that is not its
+// partner shakes the camera and moves the selection there; a touch on the partner removes the
+// pair when a path joins them — the path is drawn cell by cell as a line, the two cells burst,
+// the score goes up and a star flies to it — and keeps the selection when none does. When no
+// connectable pair is left, the remaining tiles are re-dealt at once.
+// Helping (same file): a hint marks one connectable pair in the hint colour; an automatic
+// removal takes one pair off; decorative clouds drift behind the board.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "board/board_item_word.h"
+#include "board/board_services.h"
 #include "core/singleton.h"
 #include "data/test_word.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/world2d/camera.h"
 #include "engine/world2d/grid.h"
 #include "engine/world2d/renderers.h"
 
@@ -61,7 +74,7 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   int32_t lineRendererIndex = 0;                     // next pool slot, used in turn
   const engine::Prefab* P_BoardItemWord = nullptr;   // tile template; "IconHolder/BoardItemWord_New" when unset
   std::vector<const engine::Prefab*> P_ItemDestroyEffect;  // effects where a pair disappears
-  // Where the touch handler's UI event system comes from; unset: the board itself stands in.
+  // Where the touch handler's UI event system comes from; unset: the current one, else the board stands in.
   static inline engine::Component* (*eventSystemSource)() = nullptr;
 
   // ---- the board
@@ -81,6 +94,11 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   engine::Component* currentEventSystem = nullptr;   // set when a board is built
   engine::Vec3Int FirstWordCoord, FirstMeanCoord;    // the first placed pair (build only)
   bool IsWating = false;                             // an automatic removal runs
+  BoardServices services;                            // what the board asks of the game
+  int32_t lastRedealTries = 0;                       // re-deals the last automatic re-deal made
+  // Where the touch reading finds its camera; unset: the camera controller's, else the main camera.
+  static inline engine::Camera* (*touchCameraSource)() = nullptr;
+  engine::Camera* TouchCamera() const;              // the camera touches are read through
 
   // ---- what the last fill's simulated play did (for tuning and reports)
   int32_t lastFillRedeals = 0;                       // re-deals while pairs were stuck
@@ -126,6 +144,38 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
 
   BoardItemWord* ItemAt(engine::Vec3Int cell) const;  // null outside the board
 
+  // ---- playing (molbane_play.cpp)
+  void Update() override;                            // touch reading
+  // One touch: select, toggle off, move the selection (with a shake), or remove the pair.
+  engine::Routine TouchDownItem(BoardItemWord* item);
+  void SelectItem(BoardItemWord* item);              // select it (once), selected colour, sound
+  void DeSelectItem(BoardItemWord* boardItem);       // normal colour when selected; sound always
+  // Removes a connected pair: counters, line, bursts, score, star, freed cells, sound.
+  engine::Routine DeleteOnePairCor(BoardItemWord* a, BoardItemWord* b, CornerPath path);
+  // Draws the cell path as a line growing one cell per (cell width / 75) s, holds it 0.2 s.
+  engine::Routine DrawLineCor(std::vector<engine::Vec3Int> path);
+  // Seconds the line takes per cell.
+  float LineCellTime() const { return grid ? grid->cellSize.x / 75.0f : 0.0f; }
+  // True when the cell lies on the empty ring.
+  bool IsRingCell(engine::Vec3Int c) const { return c.x == 0 || c.y == 0 || c.x == colCount - 1 || c.y == rowCount - 1; }
+
+  // ---- helping (molbane_play.cpp)
+  // Marks one connectable pair in the hint colour; false (nothing marked) while an earlier
+  // hint's tiles remain or when no pair connects.
+  bool Hint();
+  // Colours the first connectable pair in the hint colour and returns it; (null, null) when none.
+  std::pair<BoardItemWord*, BoardItemWord*> FindOnepairAndChangeColor();
+  // Re-deals until a pair connects (100 tries), after an optional notice; see RedealUntilConnectable.
+  engine::Routine InterMingleCor(bool changeMessage);
+  // Up to 100 re-deals until a pair connects; true when one does. When none does, the round
+  // counts as won: the remaining tiles are cleared from the board and `usedItemCoords` emptied.
+  bool RedealUntilConnectable();
+  // Starts one automatic removal (FindOnepairAndDelCor); nothing while one runs.
+  void FindOnepairAndDel();
+  engine::Routine FindOnepairAndDelCor();
+  // Decorative clouds: one every 6 to 12 s drifts across the board, until the board goes.
+  engine::Routine _CloudStartCor();
+
  private:
   void _GenerateBoardItem();
   BoardItemWord* MakeTile(engine::Vec3Int cell);
@@ -138,4 +188,9 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   int SimulatePlay(int capacity);      // returns the re-deals
   std::vector<BoardItemWord*> mingleTiles_;
   std::vector<engine::Vec3Int> simRemoved_;  // the simulation's removal order
+  void MakeLinePool();
+  static void DestroyClouds();                // every decorative cloud in the scene                        // a few bright lines when the scene gives none
+  void SpawnDestroyEffect(const engine::Prefab* effect, engine::Vec3 at);  // null: a bright burst
+  bool NeedsRedeal() const;                   // nothing connects, tiles remain, no removal under way
+  bool PointerOverUi() const;
 };

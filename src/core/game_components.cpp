@@ -5,12 +5,27 @@
 #include "board/molbane.h"
 #include "board/p_cloud.h"
 #include "core/global_text.h"
+#include "core/gm.h"
 #include "core/job_switcher.h"
 #include "core/pool.h"
 #include "core/rm.h"
 #include "core/sm.h"
 #include "engine/engine_components.h"
 #include "engine/registry.h"
+#include "ui/button_url_linker.h"
+#include "ui/canvas_fade.h"
+#include "ui/canvas_root.h"
+#include "ui/confirm_windows.h"
+#include "ui/floating_center_message.h"
+#include "ui/item_move_to_ui.h"
+#include "ui/layout_helpers.h"
+#include "ui/qor_custom_button.h"
+#include "ui/ui_qor_custom_animation.h"
+#include "screens/canvas_fail.h"
+#include "screens/canvas_lobby.h"
+#include "screens/canvas_message_base.h"
+#include "screens/canvas_play.h"
+#include "screens/canvas_success.h"
 #include "services/house_ads.h"
 
 void RegisterGameComponents() {
@@ -18,6 +33,29 @@ void RegisterGameComponents() {
   if (done) return;
   done = true;
   engine::RegisterEngineComponents();
+  engine::ComponentRegistry::Register<QOR::Canvas_Root>("Canvas_Root");
+  engine::ComponentRegistry::Register<QOR::QorCustomButton>("QorCustomButton");
+  engine::ComponentRegistry::Register<UI_QorCustomAnimation>("UI_QorCustomAnimation");
+  engine::ComponentRegistry::Register<Button_UrlLinker>("Button_UrlLinker");
+  engine::ComponentRegistry::Register<Canvas_Fade>("Canvas_Fade");
+  engine::ComponentRegistry::Register<Canvas_JustInputMask>("Canvas_JustInputMask");
+  engine::ComponentRegistry::Register<QOR_ScreenTransition>("QOR_ScreenTransition");
+  engine::ComponentRegistry::Register<Canvas_ConfirmWindow>("Canvas_ConfirmWindow");
+  engine::ComponentRegistry::Register<Canvas_ConfirmWindow_Simple>("Canvas_ConfirmWindow_Simple");
+  engine::ComponentRegistry::Register<Canvas_ConfirmWindow_Simple_Small>("Canvas_ConfirmWindow_Simple_Small");
+  engine::ComponentRegistry::Register<Canvas_ConfirmWindow_Simple_Apple>("Canvas_ConfirmWindow_Simple_Apple");
+  engine::ComponentRegistry::Register<Canvas_ConfirmWindow_Simple_DeveloperThank>("Canvas_ConfirmWindow_Simple_DeveloperThank");
+  engine::ComponentRegistry::Register<Canvas_ConfirmWindowCaption>("Canvas_ConfirmWindowCaption");
+  engine::ComponentRegistry::Register<Canvas_OneClickWindow>("Canvas_OneClickWindow");
+  engine::ComponentRegistry::Register<FloatingCenterMessage>("FloatingCenterMessage");
+  engine::ComponentRegistry::Register<ItemMoveToUI>("ItemMoveToUI");
+  engine::ComponentRegistry::Register<QorAutoBottomPos>("QorAutoBottomPos");
+  engine::ComponentRegistry::Register<QorAutoTopPos>("QorAutoTopPos");
+  engine::ComponentRegistry::Register<QorAutoVersion>("QorAutoVersion");
+  engine::ComponentRegistry::Register<ScaleCustomaize>("ScaleCustomaize");
+  engine::ComponentRegistry::Register<QorFrameCounter>("QorFrameCounter");
+  engine::ComponentRegistry::Register<SnapScrolling>("SnapScrolling");
+  engine::ComponentRegistry::Register<QorCenterRow>("QorCenterRow");
   engine::ComponentRegistry::Register<QOR::MonoPoolItem>("MonoPoolItem");
   engine::ComponentRegistry::Register<JobSwithcer>("JobSwithcer");
   engine::ComponentRegistry::Register<SM>("SM");
@@ -28,4 +66,15 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<Molbane>("Molbane");
   engine::ComponentRegistry::Register<CameraController>("CameraController");
   engine::ComponentRegistry::Register<P_Cloud>("P_Cloud");
+  engine::ComponentRegistry::Register<GM>("GM");
+  engine::ComponentRegistry::Register<Canvas_Lobby>("Canvas_Lobby");
+  engine::ComponentRegistry::Register<Canvas_Lobby_Level>("Canvas_Lobby_Level");
+  engine::ComponentRegistry::Register<Canvas_Coin>("Canvas_Coin");
+  engine::ComponentRegistry::Register<Canvas_Heart>("Canvas_Heart");
+  engine::ComponentRegistry::Register<Canvas_Play>("Canvas_Play");
+  engine::ComponentRegistry::Register<Canvas_Option_Play>("Canvas_Option_Play");
+  engine::ComponentRegistry::Register<Canvas_MessageBase>("Canvas_MessageBase");
+  engine::ComponentRegistry::Register<FloatingDamage>("FloatingDamage");
+  engine::ComponentRegistry::Register<Canvas_Success>("Canvas_Success");
+  engine::ComponentRegistry::Register<Canvas_Fail>("Canvas_Fail");
 }

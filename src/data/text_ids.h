@@ -39,6 +39,8 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_Ui_Credit4", "Txid_Ui_Credit5", "Txid_Ui_Credit6", "Txid_Ui_Credit7", "Txid_Ui_Credit8",
     // house adverts and start-up faults
     "Txid_Ui_AdBanner", "Txid_Ui_AdTitle", "Txid_Ui_AdBody", "Txid_Ui_AdRewardCountdown", "Txid_Ui_AdRewardDone", "Txid_Ui_WordDataError",
+    // screens of the game loop
+    "Txid_Ui_ComingSoon", "Txid_Ui_LobbyTagline",
 };
 
 // Texts used as formats, with the placeholders every language must keep.

@@ -1,6 +1,7 @@
 #include "engine/run_loop.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -31,9 +32,15 @@ int64_t Run(World& world, Backend& backend, const RunOptions& options) {
     }
     double dt = options.fixedStep > 0 ? options.fixedStep : std::min(now - last, options.maxStep);
     last = now;
+    const auto t0 = std::chrono::steady_clock::now();
     world.Step(static_cast<float>(dt));
+    const auto t1 = std::chrono::steady_clock::now();
     world.BuildDrawList(list);
     backend.Present(list);
+    if (options.timings) {
+      const auto t2 = std::chrono::steady_clock::now();
+      options.timings(std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t2 - t1).count());
+    }
     backend.PumpAudio();
     ++ran;
     if (options.afterFrame) options.afterFrame(ran);

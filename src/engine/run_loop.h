@@ -16,6 +16,9 @@ struct RunOptions {
   double maxStep = 0.25;            // longest step a frame may take (after a pause, a stall)
   std::function<void(int64_t frame)> afterFrame;  // called after each presented frame
   std::function<bool()> keepRunning;              // false ends the loop
+  // Seconds spent in the world's frame (updates, routines) and in drawing (draw list and
+  // present), per frame: for measurements.
+  std::function<void(double update, double draw)> timings;
 };
 
 // Runs until quit, the frame count, or keepRunning says stop; returns the frames run.

@@ -181,5 +181,5 @@ TEST_F(BoardFixture, BoardCentreAndTearDown) {
   EXPECT_FALSE(board->Get_ItemsCenterLocal());
   EXPECT_TRUE(board->usedItemCoords.empty() && board->emptyItemCoords.empty());
   world.Step(0.016f);
-  EXPECT_EQ(board->gameObject()->ChildCount(), 0);
+  EXPECT_EQ(board->gameObject()->GetComponentInChildren<BoardItemWord>(true), nullptr);  // only the line pool stays
 }

@@ -7,7 +7,6 @@
 #include "engine/world2d/grid.h"
 #include "engine/world2d/physics2d.h"
 #include "engine/world2d/renderers.h"
-#include "engine/world2d/rich_text.h"
 #include "engine/world2d/world2d.h"
 
 using namespace engine;
@@ -153,17 +152,6 @@ TEST(World2D, DrawPassMapsThroughCameraInSortingOrder) {
   EXPECT_EQ(out.cmds[1].kind, DrawKind::Line);        // same sorting order as the tile: scene order
   EXPECT_EQ(out.cmds[1].points.size(), 3u);
   EXPECT_FLOAT_EQ(out.cmds[1].width, 10);
-}
-
-TEST(World2D, RichTextNestsAndKeepsStrayTags) {
-  const Color base{1, 1, 1, 1};
-  auto spans = ParseRichText("a<color=#00FF00>b<color=#0000FF80>c</color>d</color></color>e", base);
-  ASSERT_EQ(spans.size(), 5u);
-  EXPECT_EQ(spans[0].text, "a");
-  EXPECT_EQ(spans[2].color, Color(0, 0, 1, 128 / 255.0f));
-  EXPECT_EQ(spans[3].text, "d");
-  EXPECT_EQ(spans[4].text, "</color>e");
-  EXPECT_EQ(spans[4].color, base);
 }
 
 TEST(World2D, ParticleBurstFadesInGameTimeAndRemovesItself) {

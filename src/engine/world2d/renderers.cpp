@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/registry.h"
-#include "engine/world2d/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 namespace engine {
 namespace {
@@ -85,7 +85,7 @@ void WorldText::Draw(const WorldView& view, DrawList& out) const {
   DrawCmd& cmd = out.Add(DrawKind::Text);
   cmd.rect = view.ToScreenRect(transform().Position().xy() + Mul(offset, scale), Mul(size, scale));
   cmd.color = color;
-  if (richText) cmd.spans = ParseRichText(text, color);
+  if (richText) cmd.spans = ParseColorTags(text, color);
   else cmd.spans.push_back({text, color});
   cmd.fontSize = fontSize * characterSize * std::fabs(scale.y) * view.pixelsPerUnit;
   cmd.alignH = alignH;

@@ -1,0 +1,104 @@
+#include "app/autoplay.h"
+
+#include <vector>
+
+#include "core/gm.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+constexpr double kButtonPause = 0.6;  // seconds a person takes to read a screen and press
+
+std::string Join(const TestWord& words) {
+  std::string s;
+  for (int i = 0; i < words.totalwordCnt(); ++i) s += (i ? ", " : "") + words._GetWordId(i);
+  return s;
+}
+}  // namespace
+
+Autoplay::Autoplay(int rounds, std::FILE* out) : rounds_(rounds), out_(out) {
+  board_.onTouch = [this](const BoardAutoplay::Touch& t) {
+    Say("  pair '" + t.word + "' (path of " + std::to_string(t.pathCells) + " cells)");
+  };
+}
+
+void Autoplay::Say(const std::string& line) {
+  std::fprintf(out_, "%s\n", line.c_str());
+  std::fflush(out_);
+}
+
+bool Autoplay::Press(engine::World& world, const char* objectName, bool pressIt) {
+  engine::GameObject* target = world.Find(objectName);
+  if (!target || !target->activeInHierarchy() || !engine::GroupsAllowInteraction(target)) return false;
+  auto* rect = target->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  const engine::Rect r = rect->ScreenRect();
+  const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+  // Only press what a finger would reach: the widget (or a child of it) must be on top there.
+  std::vector<engine::UiNode> nodes;
+  engine::CollectUi(nodes);
+  engine::GameObject* hit = engine::RaycastUi(nodes, centre);
+  bool onTop = false;
+  for (engine::GameObject* o = hit; o; o = o->parent()) onTop = onTop || o == target;
+  if (!onTop) return false;
+  if (world.realtime() < waitUntil_) return false;
+  if (!pressIt) return true;
+  world.input().Feed({engine::InputEvent::Type::PointerDown, centre});
+  releasePending_ = true;
+  releaseAt_ = centre;
+  return true;
+}
+
+void Autoplay::BetweenFrames(engine::World& world) {
+  if (releasePending_) {  // the finger comes up one frame after it went down
+    world.input().Feed({engine::InputEvent::Type::PointerUp, releaseAt_});
+    releasePending_ = false;
+    return;
+  }
+  GM* gm = GM::inst();
+  if (!gm || !gm->sr) return;
+  const std::string flow = gm->CurrentFlow();
+  switch (phase_) {
+    case Phase::Lobby:
+      if (flow != "lobby") return;
+      if (waitUntil_ == 0) waitUntil_ = world.realtime() + kButtonPause;
+      if (Press(world, "Button_Play")) {
+        Say("lobby: word level " + std::to_string(gm->playerInfo._wordLevel) + ", apples " +
+            std::to_string(gm->playerInfo._apple) + " -> play");
+        phase_ = Phase::WaitRound;
+      }
+      return;
+    case Phase::WaitRound:
+      if (flow != "round" || !Molbane::inst() || Molbane::inst()->usedItemCoords.empty()) return;
+      roundStart_ = world.time();
+      Say("round " + std::to_string(played_ + 1) + ": level " + std::to_string(gm->playerInfo._wordLevel) + ", " +
+          std::to_string(gm->sr->_testWord.totalwordCnt()) + " words: " + Join(gm->sr->_testWord));
+      phase_ = Phase::Playing;
+      return;
+    case Phase::Playing:
+      if (gm->sr->_state != QOR::E_PlayResult::Continue) {
+        const bool won = gm->sr->_state == QOR::E_PlayResult::Success;
+        char when[32];
+        std::snprintf(when, sizeof when, "%.1f", world.time() - roundStart_);
+        Say(std::string(won ? "  success" : "  fail") + " after " + when + " s of play: level " +
+            std::to_string(gm->playerInfo._wordLevel) + ", apples " + std::to_string(gm->playerInfo._apple) +
+            ", score " + std::to_string(gm->playerInfo.ScoreCur()));
+        ++played_;
+        wins_ += won;
+        waitUntil_ = world.realtime() + kButtonPause;
+        phase_ = Phase::Result;
+        return;
+      }
+      board_.BetweenFrames(world);
+      return;
+    case Phase::Result: {
+      // The result screen's buttons come up once the record is saved; the last round ends there.
+      const bool last = played_ >= rounds_;
+      const char* next = gm->sr->_state == QOR::E_PlayResult::Success ? "Button_Continue" : "Button_ReStart";
+      if (Press(world, next, !last)) phase_ = last ? Phase::Done : Phase::WaitRound;
+      return;
+    }
+    case Phase::Done:
+      return;
+  }
+}

@@ -1,0 +1,120 @@
+#include "board/camera_controller.h"
+
+#include <cmath>
+
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+using engine::Vec3;
+
+void CameraController::Awake() {
+  MonoSingletone::Awake();
+  if (!IsFirst) return;
+  if (!camMain) camMain = gameObject()->GetComponentInChildren<engine::Camera>(true);
+  if (!camMain) camMain = engine::Camera::main();
+  if (!camMainHolder && camMain) {
+    engine::GameObject* camObj = camMain->gameObject();
+    camMainHolder = camObj->parent() ? camObj->parent() : camObj;
+  }
+  if (!camMain) engine::Log::Warning("CameraController: no camera; zoom and shake do nothing");
+}
+
+engine::Camera* CameraController::Cam() {
+  if (!camMain) camMain = engine::Camera::main();
+  return camMain;
+}
+
+void CameraController::SetDefaultZoom(float zoom) {
+  defaultZoom = zoom;
+  if (Cam()) camMain->orthographicSize = zoom;
+}
+
+// The smoothing of a critically damped spring, integrated exactly enough for frame steps
+// (the usual game-engine form); it never overshoots the target.
+float CameraController::SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  if (dt <= 0) return current;
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * dt;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = current - target;
+  const float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  float output = target + (change + temp) * decay;
+  if ((target - current > 0) == (output > target)) {  // passed the target: stop there
+    output = target;
+    velocity = 0;
+  }
+  return output;
+}
+
+Vec3 CameraController::SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
+  return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, dt),
+          SmoothDamp(current.y, target.y, velocity.y, smoothTime, dt),
+          SmoothDamp(current.z, target.z, velocity.z, smoothTime, dt)};
+}
+
+void CameraController::Zoom(float zoomDeltaMultiple, float zoomSpeed, float duration) {
+  zoomRoutine_.Stop();
+  if (!Cam()) return;
+  zoomRoutine_ = StartCoroutine(ZoomCor(zoomDeltaMultiple, zoomSpeed, duration));
+}
+
+engine::Routine CameraController::ZoomCor(float zoomDeltaMultiple, float zoomSpeed, float duration) {
+  const float wide = defaultZoom * zoomDeltaMultiple;
+  while (camMain && std::fabs(camMain->orthographicSize - wide) > 0.001f) {
+    camMain->orthographicSize = SmoothDamp(camMain->orthographicSize, wide, zoomVel_, zoomSpeed, engine::Time::deltaTime());
+    co_await engine::WaitForNextFrame();
+  }
+  for (float held = 0; held < duration;) {
+    co_await engine::WaitForNextFrame();
+    held += engine::Time::deltaTime();
+  }
+  zoomVel_ = 0;
+  while (camMain && std::fabs(camMain->orthographicSize - defaultZoom) > 0.001f) {
+    camMain->orthographicSize =
+        SmoothDamp(camMain->orthographicSize, defaultZoom, zoomVel_, zoomSpeed, engine::Time::deltaTime());
+    co_await engine::WaitForNextFrame();
+  }
+  if (camMain) camMain->orthographicSize = defaultZoom;
+}
+
+void CameraController::ShakeCameraStyle2(float intensity, float duration) {
+  if (shakeRoutine_.IsRunning()) {
+    shakeRoutine_.Stop();
+    if (camMain) camMain->transform().localPosition = shakeOrigin_;  // a cut-off shake leaves no offset
+  }
+  if (!Cam()) return;
+  shakeRoutine_ = StartCoroutine(ShakeCor(intensity, duration));
+}
+
+namespace {
+Vec3 InsideUnitSphere() {
+  for (;;) {
+    const Vec3 p{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
+                 engine::Random::Range(-1.0f, 1.0f)};
+    if (p.x * p.x + p.y * p.y + p.z * p.z <= 1) return p;
+  }
+}
+}  // namespace
+
+engine::Routine CameraController::ShakeCor(float intensity, float duration) {
+  engine::Transform& t = camMain->transform();
+  shakeOrigin_ = t.localPosition;
+  shakeVel2 = {};
+  intensityVel2 = 0;
+  for (float elapsed = 0; elapsed < duration && camMain;) {
+    const float dt = engine::Time::deltaTime();
+    const Vec3 target = shakeOrigin_ + InsideUnitSphere() * intensity;
+    t.localPosition = SmoothDamp(t.localPosition, target, shakeVel2, 0.05f, dt);
+    intensity = SmoothDamp(intensity, 0, intensityVel2, 0.7f, dt);
+    elapsed += dt;
+    co_await engine::WaitForNextFrame();
+  }
+  if (camMain) t.localPosition = shakeOrigin_;
+}
+
+void CameraController::Describe(engine::TypeInfo<CameraController>& t) {
+  t.Field("defaultZoom", &CameraController::defaultZoom);
+}

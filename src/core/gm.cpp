@@ -1,0 +1,476 @@
+#include "core/gm.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <limits>
+
+#include "board/board_language.h"
+#include "board/board_game_link.h"
+#include "board/camera_controller.h"
+#include "board/molbane.h"
+#include "core/json_array_helper.h"
+#include "core/qor_util.h"
+#include "core/sm.h"
+#include "data/sheets.h"
+#include "engine/kv_store.h"
+#include "engine/log.h"
+#include "engine/os.h"
+#include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/speech.h"
+#include "engine/world.h"
+#include "screens/canvas_fail.h"
+#include "screens/canvas_lobby.h"
+#include "screens/canvas_message_base.h"
+#include "screens/canvas_play.h"
+#include "screens/canvas_success.h"
+#include "services/ads.h"
+#include "ui/canvas_fade.h"
+#include "ui/canvas_root.h"
+#include "ui/confirm_windows.h"
+#include "ui/qor_esc_control.h"
+
+using namespace QOR;
+
+// ---- StageResult ---------------------------------------------------------------------------
+
+StageResult::StageResult(const SheetMyDic* sheetMyDic) : _testWord(sheetMyDic) {}
+
+void StageResult::ClearAndStart() {
+  _hitCount = 0;
+  _allowTime = 0;
+  _oldPlayerWordLevel = 0;
+  _delCount = 0;
+  _state = E_PlayResult::Continue;
+  _startTime = engine::Time::time();
+}
+
+float StageResult::passTime() const { return engine::Time::time() - _startTime; }
+
+float StageResult::remainTime() const {
+  const float r = static_cast<float>(_allowTime) - (engine::Time::time() - _startTime);
+  return r < 0 ? 0 : r;
+}
+
+// ---- DM ------------------------------------------------------------------------------------
+
+std::string DM::STR_ShareLink() { return engine::Settings::String("links.store"); }
+std::string DM::STR_Assestment() { return engine::Settings::String("links.store"); }
+std::string DM::STR_Home() { return engine::Settings::String("links.home"); }
+std::string DM::STR_NaverCafe() { return engine::Settings::String("links.naverCafe"); }
+
+// ---- the sheets ------------------------------------------------------------------------------
+
+namespace {
+// The three sheets live for the whole run, shared by everything that reads them.
+struct GameSheets {
+  SheetTextInfo text;
+  SheetMyDic dictionary;
+  SheetStageInfo stage;
+  bool loaded = false;
+};
+GameSheets& Sheets() {
+  static GameSheets s;
+  if (!s.loaded) {
+    s.loaded = true;
+    s.text.Load("text.tsv");
+    s.dictionary.Load("dictionary.tsv");
+    s.stage.Load("stage.tsv");
+  }
+  return s;
+}
+constexpr float kForever = std::numeric_limits<float>::max();
+}  // namespace
+
+// ---- creation --------------------------------------------------------------------------------
+
+GM::GM() = default;
+GM::~GM() = default;
+
+void GM::Awake() {
+  MonoSingletoneNet::Awake();
+  if (!IsFirst) return;
+  IsGameTest = IsGameTest || launch.gameTest;
+  IsLanguageTest = IsLanguageTest || launch.languageTest;
+  IsAdTest = IsAdTest || launch.adTest;
+  IsFrameTest = IsFrameTest || launch.frameTest;
+  if (launch.languageTest) testSystemLanguage = launch.testLanguage;
+  if (!IsGameTest) {
+    engine::World::Current().targetFrameRate = 57;
+    engine::Log::SetEnabled(false);
+    engine::World::Current().runInBackground = false;
+  }
+  GameSheets& sheets = Sheets();
+  SheetText = &sheets.text;
+  sheetMyDic = &sheets.dictionary;
+  sheetStage = &sheets.stage;
+  lang = IsLanguageTest ? testSystemLanguage : launch.deviceLanguage;
+  BoardLanguage::game = lang;
+  BoardLanguage::device = launch.deviceLanguage;
+  PlayerInfo::gameManagerSaveDataLoaded = &isSaveDataLoaded;
+  PlayerInfo::DictionarySize = [] { return sheetMyDic ? static_cast<int>(sheetMyDic->arr.size()) : 0; };
+}
+
+void GM::Start() {
+  if (IsFirst) StartCoroutine(FirstFrame());
+}
+
+void GM::OnDestroy() {
+  if (IsFirst) {
+    PlayerInfo::gameManagerSaveDataLoaded = nullptr;
+    PlayerInfo::DictionarySize = nullptr;
+  }
+  MonoSingletoneNet::OnDestroy();
+}
+
+engine::Routine GM::FirstFrame() {
+  LoadPlayerData(playerInfo);
+  // A stored level past the end of the shipped dictionary would deal empty boards.
+  if (sheetMyDic && !sheetMyDic->arr.empty() && playerInfo._wordLevel > static_cast<int>(sheetMyDic->arr.size()))
+    playerInfo._wordLevel = static_cast<int>(sheetMyDic->arr.size());
+  LoadedPlayerGameInfoToSetting(playerInfo);
+  engine::World& world = engine::World::Current();
+  if (!gridRoot) gridRoot = world.Find("Grid");
+  if (!molbane) molbane = Molbane::inst();
+  if (molbane) ConnectBoardToGame(*this, *molbane);
+  if (!cc) cc = world.FindObjectOfType<CameraController>(true);
+  if (cc) cc->Clear();
+  sr = std::make_unique<StageResult>(sheetMyDic);
+  EnterLobby(false, nullptr, false);
+  if (!sheetMyDic || sheetMyDic->arr.empty()) {
+    // Without words no round can be dealt: say so instead of showing empty boards.
+    Canvas_OneClickWindow::GetNewWindow(GetText("Txid_Ui_WordDataError"), nullptr, kForever, 0);
+  }
+  co_await engine::WaitForNextFrame();
+}
+
+void GM::LoadedPlayerGameInfoToSetting(const PlayerInfo& playerGameInfo) {
+  if (SM* sm = SM::inst()) {
+    sm->SetBgmVolume(playerGameInfo._volume_Bgm);
+    sm->volumeSfx = playerGameInfo._volume_Sfx;
+  }
+}
+
+// ---- state flags -----------------------------------------------------------------------------
+
+int32_t GM::StateClearToLobbyOrRun() { return state &= ~(Lobby | PlayModeRun | PlayModePause); }
+int32_t GM::StateClearPvpSetting() { return state &= ~(PvpWatingOther | PvpReadyWating | PvpReadyed | PvpStarted); }
+bool GM::StateIsPvpSetting() const { return (state & (PvpWatingOther | PvpReadyed | PvpReadyWating | PvpStarted)) != 0; }
+
+// ---- lobby -------------------------------------------------------------------------------------
+
+void GM::EnterLobby(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool /*isInterstitial*/) {
+  if (!googleAdsManager) {
+    googleAdsManager = std::make_unique<GoogleAdsManager>();
+    googleAdsManager->isAdTest = IsAdTest;
+    googleAdsManager->InitGoogleAdmob();
+    googleAdsManager->ShowBanner();
+  }
+  gmCurrnetCoroutine.Stop();
+  gmCurrnetCoroutine = StartCoroutine(LobbyRoutine(isFadeOutIn, std::move(afterLoadingCallback)));
+}
+
+engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLoadingCallback) {
+  flow_ = "lobby";
+  state = StateClearToLobbyOrRun() | Lobby;
+  if (cc) cc->Clear();
+  QorEscControl::_Clear();
+  if (SM* sm = SM::inst()) sm->PlayBgmRandom();
+  if (isFadeOutIn && Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenOpen();
+  if (molbane) molbane->ClearAndDestroy();
+  Canvas_Root::HideAll.Invoke();
+  if (Canvas_Lobby::inst()) Canvas_Lobby::inst()->Show();
+  if (afterLoadingCallback) afterLoadingCallback();
+  if (isFadeOutIn && Canvas_Fade::inst()) {
+    co_await Canvas_Fade::inst()->MaskScreenClose();
+    co_await engine::WaitForNextFrame();
+  } else {
+    co_await engine::WaitForNextFrame();
+  }
+  StartTextToSpeech("");
+  if (!isFadeOutIn) {
+    const std::string version = engine::Settings::String("app.version", "1.0.0");
+    if (engine::Prefs::GetString("NoticeVersion") != version) engine::Prefs::SetString("NoticeVersion", version);
+  }
+  while (true) {
+    if ((state & Lobby) == 0) break;
+    if (engine::World::Current().input().BackKeyDown()) {
+      if (Action top = QorEscControl::_LastPopup()) top();
+      else if (Canvas_Lobby::inst()) Canvas_Lobby::inst()->OnOption();
+    }
+    co_await engine::WaitForNextFrame();
+  }
+  flow_ = "";
+}
+
+// ---- round ---------------------------------------------------------------------------------------
+
+void GM::EnterPlayMode(bool /*isFadeOutIn*/, int wordLevel) {
+  gmCurrnetCoroutine.Stop();
+  gmCurrnetCoroutine = StartCoroutine(RoundRoutine(wordLevel));
+}
+
+engine::Routine GM::RoundRoutine(int wordLevel) {
+  flow_ = "entering round";
+  if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenOpen();
+  QorEscControl::_Clear();
+  state = StateClearToLobbyOrRun() | PlayModeRun;
+  flow_ = "round";
+  sr->ClearAndStart();
+  sr->_testWord._GenerateWords(wordLevel - 1, 9, false);
+  sr->_allowTime = 188;
+  sr->_startTime = engine::Time::time();
+  if (SM* sm = SM::inst()) sm->PlayBgmRandom();
+  Canvas_Root::HideAll.Invoke();
+  const int32_t seed = engine::Random::Range(INT32_MIN, INT32_MAX);
+  BoardCreateOrigin(sr->_testWord, seed);
+  if (Canvas_MessageBase::inst()) Canvas_MessageBase::inst()->Show();
+  playerInfo.SetScoreBestDirty(false);
+  if (Canvas_Play* play = Canvas_Play::inst()) {
+    play->Show();
+    play->SetToSingle();
+  }
+  co_await engine::WaitForSecondsRealtime(0.5f);
+  if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenClose();
+  while (true) {
+    if ((state & PlayModeRun) == 0) break;
+    if (molbane && molbane->usedItemCoords.empty() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);
+    if (sr->remainTime() <= 0 && sr->_state == E_PlayResult::Continue) StageFail(*sr);
+    if (engine::World::Current().input().BackKeyDown() && QorEscControl::_LockState() != E_QorEscControl::Lock) {
+      if (Action top = QorEscControl::_LastPopup()) top();
+      else if (Canvas_Play::inst()) Canvas_Play::inst()->OnOption();
+    }
+    co_await engine::WaitForNextFrame();
+  }
+  flow_ = "";
+}
+
+void GM::BoardCreateOrigin(const TestWord& testWord, int32_t seed) { StartCoroutine(BoardRoutine(testWord, seed)); }
+
+engine::Routine GM::BoardRoutine(TestWord testWord, int32_t seed) {
+  if (molbane) {
+    molbane->_GenerateBoard(12, 4, engine::Vec3(2, 1, 1), 2 * testWord.totalwordCnt(), seed, testWord);
+    if (auto centre = molbane->Get_ItemsCenterWorld(); centre && cc && cc->camMainHolder) {
+      cc->camMainHolder->transform.SetPosition(*centre + engine::Vec3(0, 0, -10));
+      cc->SetDefaultZoom(QorUtil::Get_CamOrthographicSize(static_cast<float>(engine::Screen::width()),
+                                                          static_cast<float>(engine::Screen::height()), 9, 16, 8.2f));
+    }
+  }
+  co_return;
+}
+
+void GM::StageSuccess(StageResult& result) {
+  if (result._state == E_PlayResult::Success) return;
+  StartCoroutine(SuccessRoutine());
+}
+
+engine::Routine GM::SuccessRoutine() {
+  sr->_state = E_PlayResult::Success;
+  sr->_oldPlayerWordLevel = playerInfo._wordLevel;
+  playerInfo._wordLevelUp(1);
+  InvokeUnScaledTime(1, [this] {
+    if (Canvas_Play::inst()) Canvas_Play::inst()->LevelText(playerInfo._wordLevel);
+  });
+  playerInfo._apple += PlayerInfo::_appleSuccessReward;
+  playerInfo._AppleSave();
+  co_await engine::WaitForSeconds(0.5f);
+  if (Canvas_Success::inst()) Canvas_Success::inst()->Show();
+}
+
+void GM::StageFail(StageResult& result) {
+  if (result._state == E_PlayResult::Fail) return;
+  StartCoroutine(FailRoutine());
+}
+
+engine::Routine GM::FailRoutine() {
+  sr->_state = E_PlayResult::Fail;
+  sr->_oldPlayerWordLevel = playerInfo._wordLevel;
+  InvokeUnScaledTime(1, [this] {
+    if (Canvas_Play::inst()) Canvas_Play::inst()->LevelText(playerInfo._wordLevel);
+  });
+  co_await engine::WaitForSeconds(0.5f);
+  if (Canvas_Fail::inst()) Canvas_Fail::inst()->Show();
+}
+
+void GM::ContinueFromFail() {
+  if (Canvas_Fail::inst()) Canvas_Fail::inst()->Hide();
+  sr->_state = E_PlayResult::Continue;
+  sr->_startTime = engine::Time::time();
+}
+
+// ---- delayed calls -------------------------------------------------------------------------------
+
+engine::RoutineHandle GM::InvokeUnScaledTime(float delayTime, std::function<void()> action) {
+  return StartCoroutine(InvokeUnScaledTimeIenum(delayTime, std::move(action)));
+}
+
+engine::RoutineHandle GM::InvokeScaledTime(float delayTime, std::function<void()> action) {
+  return StartCoroutine(InvokeScaledTimeIenum(delayTime, std::move(action)));
+}
+
+engine::Routine GM::InvokeUnScaledTimeIenum(float delayTime, std::function<void()> action) {
+  co_await engine::WaitForSecondsRealtime(delayTime);
+  if (action) action();
+}
+
+engine::Routine GM::InvokeScaledTimeIenum(float delayTime, std::function<void()> action) {
+  co_await engine::WaitForSeconds(delayTime);
+  if (action) action();
+}
+
+// ---- rewards --------------------------------------------------------------------------------------
+
+bool GM::OnWatchVideo(std::function<void()> successAction, std::function<void()> failAction) {
+  IADS_QOR* player = googleAdsManager.get();
+  if (player && (IsAdTest || playerInfo.m_RewardVideo_CanNow())) {
+    StartCoroutine(VideoRoutine(player, std::move(successAction), std::move(failAction)));
+    return true;
+  }
+  Canvas_OneClickWindow::GetNewWindow(GetText("Texid_NotReadyToRewardVideo"), std::move(failAction), kForever, 0);
+  return false;
+}
+
+engine::Routine GM::VideoRoutine(IADS_QOR* player, std::function<void()> successAction,
+                                 std::function<void()> failAction) {
+  player->PlayRewardVideo();
+  while (!HasFlag(player->PlayVideoResult(), Closed)) co_await engine::WaitForNextFrame();
+  if (HasFlag(player->PlayVideoResult(), Success)) {
+    playerInfo.m_RewardVideo_WatchSuccess();
+    if (successAction) successAction();
+  } else {
+    Canvas_OneClickWindow::GetNewWindow(GetText("Texid_NotRecoverFromAD"), std::move(failAction), kForever, 0);
+    playerInfo.m_RewardVideo_WatchFail();
+  }
+}
+
+bool GM::IsCanRewardAD() const { return googleAdsManager && (IsAdTest || playerInfo.m_RewardVideo_CanNow()); }
+
+IADS_QOR* GM::GetRewardVideoPlayer() const { return googleAdsManager.get(); }
+
+void GM::PlayInterStitial(bool bWhenAsyncRewardVideo, float prop) {
+  if (!IsAdTest && bWhenAsyncRewardVideo && !playerInfo.m_RewardVideo_CanNow()) return;
+  if (engine::Random::Range(0.0f, 1.0f) > prop) return;
+  // The second slot is never filled and is not a provider of this interface, so the main
+  // provider serves every request.
+  if (!googleAdsManager) return;
+  googleAdsManager->PlayInterStitial();
+}
+
+// ---- services --------------------------------------------------------------------------------------
+
+std::string GM::GetText(const std::string& stringId) const {
+  if (!SheetText) return {};
+  return SheetText->GetText(stringId, lang);
+}
+
+void GM::ShowCenter(const std::string& msg, float seconds) {
+  if (Canvas_MessageBase::inst()) Canvas_MessageBase::inst()->CenterMessage(msg, seconds);
+}
+
+void GM::NoticeShow() {
+  // Only the middle button, "OK", with no action.
+  Canvas_ConfirmWindow_Simple::GetNewWindow(GetText("Txid_Notice"), GetText("Txid_NoticeContent"), "", nullptr, "OK",
+                                            nullptr, "", nullptr, 1);
+}
+
+void GM::StartTextToSpeech(const std::string& message) { engine::Speech::Speak(message, "en"); }
+
+void GM::MarketSearchTest_GoogleAndrodiTTS() {
+  engine::Os::OpenUrl("market://details?id=" + engine::Settings::String("links.ttsPackage", "com.google.android.tts"));
+}
+
+void GM::MarketSearchTest_OtherTTS() { engine::Os::OpenUrl("market://search?q=Google TTS"); }
+
+void GM::ReadCustomFile() {
+  auto errorReport = [this] {
+    ShowCenter("<color=#FF7D49>File Error<color=#FFB849>", 3);
+    ShowCenter("<color=#FFB849>Can not Open File<color=#FFB849>", 3);
+  };
+  const std::string folder = engine::Os::DownloadFolder();
+  engine::Log::Infof("download folder: ", folder);
+  if (folder.empty()) return errorReport();
+  std::ifstream in(folder + "/a.txt", std::ios::binary);
+  if (!in) return errorReport();
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines;
+  std::string cur;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const char c = all[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  if (lines.empty()) ShowCenter("<color=#FFB849>File Data Error</color>", 3);
+  customWords.clear();
+  auto clean = [](std::string s) {
+    const auto b = s.find_first_not_of(" \t\r\n\v\f");
+    const auto e = s.find_last_not_of(" \t\r\n\v\f");
+    s = b == std::string::npos ? "" : s.substr(b, e - b + 1);
+    std::string out;
+    for (char c : s)
+      if (c != '"') out += c;
+    return out;
+  };
+  for (size_t n = 0; n < lines.size() && n < 1000; ++n) {
+    std::vector<std::string> cols;
+    size_t start = 0;
+    while (true) {
+      const size_t tab = lines[n].find('\t', start);
+      cols.push_back(lines[n].substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (cols.size() < 2) {
+      engine::Log::Infof("Error ", lines[n]);
+      continue;
+    }
+    MyDicInfo w;
+    w.id = clean(cols[0]);
+    w.grade = 1;
+    w.pumsa = E_Pumsa::Noun;
+    w.simpleNumber = static_cast<int32_t>(customWords.size());
+    w.meanKorea = clean(cols[1]);
+    w.meanEnglish = w.meanJapan = w.meanChina = w.meanSpain = w.id;
+    w.seqNum = static_cast<int32_t>(customWords.size());
+    engine::Log::Infof(w.id, " ", w.meanKorea);
+    customWords.push_back(w);
+  }
+  if (customWords.empty()) return errorReport();
+  const std::string json = JsonArrayHelper::ToJson(customWords);
+  engine::Log::Infof(customWords[0].id, " json = ", json);
+  engine::Prefs::SetString("UserWordDatas", json);
+  engine::Prefs::Save();
+  ShowCenter("<color=#FF7D49>Nice</color>", 3);
+  ShowCenter("<color=#FFB849>File Read Success !</color>", 3);
+}
+
+bool GM::ReadUserWordsData() {
+  const std::string json = engine::Prefs::GetString("UserWordDatas");
+  customWords.clear();
+  if (json.empty()) return false;
+  customWords = JsonArrayHelper::FromJson<MyDicInfo>(json);
+  engine::Log::Infof("LoadJson ", json);
+  for (const auto& w : customWords) engine::Log::Infof(w.id, " : ", w.meanKorea);
+  return true;
+}
+
+// On the desktop the message travels as the subject and the store link as the body, as on a phone.
+void GM::ShareApp(const std::string& msg) { engine::Os::Share(msg, DM::STR_ShareLink()); }
+
+void GM::RateApp(const std::string& /*message*/, const std::string& /*link*/) { engine::Os::OpenUrl(DM::STR_Assestment()); }
+
+void GM::ScrrenShot() {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%d-%m-%Y-%H-%M-%S", std::localtime(&now));
+  const std::string name = std::string("Cinderholm ") + stamp + "{0}.png";
+  engine::Log::Infof("screenshot ", name, " in ", engine::Paths::UserData());
+}

@@ -1,0 +1,232 @@
+#include "screens/canvas_lobby.h"
+
+#include <string>
+
+#include "core/gm.h"
+#include "core/qor_util.h"
+#include "core/sm.h"
+#include "engine/os.h"
+#include "engine/resources.h"
+#include "engine/tween/tween.h"
+#include "engine/world.h"
+#include "screens/screen_common.h"
+#include "screens/screen_format.h"
+#include "ui/canvas_fade.h"
+#include "ui/confirm_windows.h"
+
+using namespace Screens;
+
+namespace {
+
+constexpr float kLogoPulse = 1.2f;    // seconds from opaque to clear
+constexpr float kPanelSlide = 0.2f;   // seconds, real time
+constexpr engine::Color kCreditsFade = engine::Color::Rgb255(0xB8, 0xC1, 0xC5);
+
+// Runs on the window root, so it outlives the hidden lobby.
+engine::Routine CreditsTransition() {
+  if (Canvas_Fade* fade = Canvas_Fade::inst()) fade->FadeOut(1, kCreditsFade);
+  co_await engine::WaitForSeconds(1);
+  ShowCredits();
+  if (Canvas_Fade* fade = Canvas_Fade::inst()) fade->FadeIn(1, kCreditsFade);
+}
+
+}  // namespace
+
+// ---- Canvas_Lobby --------------------------------------------------------------------------
+
+void Canvas_Lobby::Describe(engine::TypeInfo<Canvas_Lobby>& t) {
+  t.Ref("Button_Option", &Canvas_Lobby::Button_Option)
+      .Ref("CanvasGroup_Logo", &Canvas_Lobby::CanvasGroup_Logo)
+      .Ref("Button_Apple", &Canvas_Lobby::Button_Apple)
+      .Ref("Text_Apple", &Canvas_Lobby::Text_Apple)
+      .Ref("Text_CurrentWord", &Canvas_Lobby::Text_CurrentWord)
+      .Ref("Text_CurrentOrder", &Canvas_Lobby::Text_CurrentOrder)
+      .Ref("Button_Play", &Canvas_Lobby::Button_Play)
+      .Ref("Button_PVP", &Canvas_Lobby::Button_PVP)
+      .Ref("Text_PvpButtonName", &Canvas_Lobby::Text_PvpButtonName)
+      .Ref("Button_ChangeToPvp", &Canvas_Lobby::Button_ChangeToPvp)
+      .Ref("Button_ChangeToSingle", &Canvas_Lobby::Button_ChangeToSingle)
+      .Ref("Button_PvpRefresh", &Canvas_Lobby::Button_PvpRefresh)
+      .Ref("Button_PvpRank", &Canvas_Lobby::Button_PvpRank)
+      .Ref("Button_Rank", &Canvas_Lobby::Button_Rank)
+      .Ref("Button_Rating", &Canvas_Lobby::Button_Rating)
+      .Ref("Button_Creadit", &Canvas_Lobby::Button_Creadit)
+      .Ref("Button_Review", &Canvas_Lobby::Button_Review)
+      .Ref("Button_Share", &Canvas_Lobby::Button_Share)
+      .Ref("Button_FindWord", &Canvas_Lobby::Button_FindWord)
+      .Ref("Panel_Single", &Canvas_Lobby::Panel_Single)
+      .Ref("Panel_Pvp", &Canvas_Lobby::Panel_Pvp)
+      .Ref("Text_CurrentPoint", &Canvas_Lobby::Text_CurrentPoint)
+      .Ref("Text_CurrentWinLose", &Canvas_Lobby::Text_CurrentWinLose);
+}
+
+void Canvas_Lobby::Awake() {
+  CanvasWindow::Awake();
+  if (!IsFirst) return;
+  if (Button_Option) Button_Option->OnPointClick += [this] { OnOption(); };
+  if (Button_Play) Button_Play->OnPointClick = [this] { ON_Play(); };
+  if (Button_Rank) Button_Rank->OnPointClick = [this] { OnGoogleRank(); };
+  if (Button_Rating) Button_Rating->OnPointClick = [this] { OnRating(); };
+  if (Button_Creadit) Button_Creadit->OnPointClick = [this] { OnCreadit(); };
+  if (Button_Review) Button_Review->OnPointClick = [this] { OnReview(); };
+  if (Button_Share) Button_Share->OnPointClick = [this] { OnShare(); };
+  if (Button_FindWord) Button_FindWord->OnPointClick = [this] { OnFindWord(); };
+  SetActive(Panel_Single, true);
+  SetActive(Panel_Pvp, true);
+  lPositionX = (Panel_Single ? Panel_Single->anchoredPosition.x : 0) - engine::kReferenceWidth;
+  rPositionX = -lPositionX;
+}
+
+void Canvas_Lobby::OnDisable() {
+  if (!CanvasGroup_Logo) return;
+  engine::Tween::KillAll(CanvasGroup_Logo->gameObject());
+  CanvasGroup_Logo->alpha = 1;
+}
+
+void Canvas_Lobby::Show() {
+  CanvasWindow::Show();
+  GM* gm = GM::inst();
+  const int level = gm ? gm->playerInfo._wordLevel : 1;
+  if (const MyDicInfo* r = DicRecord(level - 1); r && Text_CurrentWord)
+    Text_CurrentWord->text = Colored(r->id + "\r\n" + SpaceCommas(r->GetMean(GM::lang)),
+                                     QOR::QorUtil::_GetRainBowColor(level - 1));
+  if (Text_CurrentOrder) Text_CurrentOrder->text = FormatText("{0} / {1}", {std::to_string(level), std::to_string(DicCount())});
+  if (Text_Apple && gm) Text_Apple->text = std::to_string(gm->playerInfo._apple);
+  ON_Single();
+  if (Text_CurrentPoint) Text_CurrentPoint->text = Text("Txid_ConnectionToServer");
+  if (Text_CurrentWinLose) Text_CurrentWinLose->text.clear();
+  if (CanvasGroup_Logo) {
+    engine::Tween::KillAll(CanvasGroup_Logo->gameObject());
+    CanvasGroup_Logo->alpha = 1;
+    engine::Tween::Fade(CanvasGroup_Logo, 0, kLogoPulse).SetLoops(-1, engine::LoopType::Yoyo);
+  }
+}
+
+void Canvas_Lobby::ON_Single() {
+  if (Panel_Single) engine::Tween::CompleteAll(Panel_Single->gameObject());
+  if (Panel_Pvp) engine::Tween::CompleteAll(Panel_Pvp->gameObject());
+  auto hideMatchButtons = [this] {
+    SetActive(Button_ChangeToSingle, false);
+    SetActive(Button_PvpRank, false);
+    SetActive(Button_PvpRefresh, false);
+  };
+  hideMatchButtons();
+  if (Panel_Single)
+    engine::Tween::MoveAnchoredX(Panel_Single, 0, kPanelSlide).SetUpdate(engine::TimeKind::Real).OnComplete(hideMatchButtons);
+  if (Panel_Pvp) engine::Tween::MoveAnchoredX(Panel_Pvp, rPositionX, kPanelSlide).SetUpdate(engine::TimeKind::Real);
+}
+
+void Canvas_Lobby::OnOption() {
+  if (!IsOptionsShown()) ShowOptions();
+}
+
+void Canvas_Lobby::ON_Play() {
+  GM* gm = GM::inst();
+  if (!gm) return;
+  gm->StartTextToSpeech("");
+  gm->EnterPlayMode(true, gm->playerInfo._wordLevel);
+}
+
+void Canvas_Lobby::OnGoogleRank() { ShowLeaderboard(); }
+void Canvas_Lobby::OnReview() { ShowReview(); }
+void Canvas_Lobby::OnFindWord() { ShowFindWord(); }
+void Canvas_Lobby::OnShare() { ShareNextWord(); }
+
+void Canvas_Lobby::OnRating() {
+  Canvas_ConfirmWindow_Simple_Small::GetNewWindow(
+      Text("Txid_RateButton"), Text("Txid_RateButtonConfirm"), "OK",
+      [] {
+        if (GM::inst()) GM::inst()->RateApp("This is My Game !", DM::STR_ShareLink());
+      },
+      "NO", nullptr, "", nullptr, 1);
+}
+
+void Canvas_Lobby::OnCreadit() {
+  QOR::Canvas_Root* root = QOR::Canvas_Root::inst();
+  if (!CreditsAvailable() || !root) return ComingSoon();
+  Hide();
+  root->StartCoroutine(CreditsTransition());
+}
+
+void Canvas_Lobby::OnNaver() { engine::Os::OpenUrl(DM::STR_NaverCafe()); }
+
+void Canvas_Lobby::RefreshSuccess() {
+  if (!GM::inst()) return;
+  const QOR::PvpInfo& pvp = GM::inst()->playerInfo._pvpInfo;
+  if (Text_CurrentPoint) Text_CurrentPoint->text = std::to_string(pvp._elo);
+  if (Text_CurrentWinLose)
+    Text_CurrentWinLose->text = FormatText("Win {0} - <color=#000000>Lose {1}</color>",
+                                           {std::to_string(pvp._winCount), std::to_string(pvp._loseCount)});
+}
+
+// ---- Canvas_Lobby_Level --------------------------------------------------------------------
+
+namespace {
+template <typename W>
+void FindWidget(engine::GameObject* self, const char* name, W*& out) {
+  engine::GameObject* found = self->FindChild(name);
+  out = found ? found->GetComponent<W>() : nullptr;
+}
+}  // namespace
+
+void Canvas_Lobby_Level::CompoSerialize() {
+  engine::GameObject* self = gameObject();
+  FindWidget(self, "Text_Caption", Text_Caption);
+  FindWidget(self, "Image_ProgressBar", Image_ProgressBar);
+  FindWidget(self, "Text_ProgressRate", Text_ProgressRate);
+  FindWidget(self, "Text_BestTime", Text_BestTime);
+  FindWidget(self, "Text_LevelInfo", Text_LevelInfo);
+  FindWidget(self, "Button_Example", Button_Example);
+  FindWidget(self, "Button_Challenge", Button_Challenge);
+  FindWidget(self, "Rt_Mask", Rt_Mask);
+}
+
+void Canvas_Lobby_Level::Describe(engine::TypeInfo<Canvas_Lobby_Level>& t) {
+  t.Ref("Text_Caption", &Canvas_Lobby_Level::Text_Caption)
+      .Ref("Image_ProgressBar", &Canvas_Lobby_Level::Image_ProgressBar)
+      .Ref("Text_ProgressRate", &Canvas_Lobby_Level::Text_ProgressRate)
+      .Ref("Text_BestTime", &Canvas_Lobby_Level::Text_BestTime)
+      .Ref("Text_LevelInfo", &Canvas_Lobby_Level::Text_LevelInfo)
+      .Ref("Button_Example", &Canvas_Lobby_Level::Button_Example)
+      .Ref("Button_Challenge", &Canvas_Lobby_Level::Button_Challenge)
+      .Ref("Rt_Mask", &Canvas_Lobby_Level::Rt_Mask);
+}
+
+// ---- Canvas_Coin ---------------------------------------------------------------------------
+
+void Canvas_Coin::UpdateCoinCount(const std::string& coinCountString) {
+  if (!Text_Coin || Text_Coin->text == coinCountString) return;
+  Text_Coin->text = coinCountString;
+  if (!IsShow()) return;
+  if (animator) animator->Play("Canvas_Coin_ComeIn");
+  if (SM::inst()) SM::inst()->PlaySfx(SM::inst()->ac_CoinObtain);
+}
+
+void Canvas_Coin::Describe(engine::TypeInfo<Canvas_Coin>& t) {
+  t.Ref("animator", &Canvas_Coin::animator).Ref("Text_Coin", &Canvas_Coin::Text_Coin);
+}
+
+// ---- Canvas_Heart --------------------------------------------------------------------------
+
+void Canvas_Heart::Awake() {
+  CanvasWindow::Awake();
+  if (!IsFirst) return;
+  SetActive(Image_Sheild_Sample, false);
+}
+
+void Canvas_Heart::UpdateHeartCount(int countTo) {
+  if (countTo < 0 || !RT_PanelHearts) return;
+  engine::GameObject* panel = RT_PanelHearts->gameObject();
+  const int count = panel->ChildCount();
+  const int n = count - 1;  // the template is one of the children
+  for (int k = 0; k < n - countTo; ++k) engine::GameObject::Destroy(panel->Child(count - 1 - k));
+  if (!Image_Sheild_Sample) return;
+  for (int i = n; i < countTo; ++i) {
+    engine::GameObject* icon = engine::Resources::Instantiate(Image_Sheild_Sample->gameObject(), panel);
+    if (icon) icon->SetActive(true);
+  }
+}
+
+void Canvas_Heart::Describe(engine::TypeInfo<Canvas_Heart>& t) {
+  t.Ref("RT_PanelHearts", &Canvas_Heart::RT_PanelHearts).Ref("Image_Sheild_Sample", &Canvas_Heart::Image_Sheild_Sample);
+}

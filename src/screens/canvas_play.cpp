@@ -1,0 +1,276 @@
+#include "screens/canvas_play.h"
+
+#include <string>
+
+#include "board/molbane.h"
+#include "core/gm.h"
+#include "core/qor_util.h"
+#include "core/sm.h"
+#include "engine/world.h"
+#include "screens/screen_common.h"
+#include "screens/screen_format.h"
+#include "ui/confirm_windows.h"
+#include "ui/qor_esc_control.h"
+#include "ui/ui_qor_custom_animation.h"
+
+using QOR::PlayerInfo;
+
+namespace {
+
+constexpr float kPulseHalf = 0.08f;   // seconds of growth, then as many of shrinking
+constexpr float kPulseScale = 1.45f;
+
+PlayerInfo* Player() { return GM::inst() ? &GM::inst()->playerInfo : nullptr; }
+
+void SetActive(engine::Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+
+}  // namespace
+
+// ---- Canvas_Play ---------------------------------------------------------------------------
+
+void Canvas_Play::Describe(engine::TypeInfo<Canvas_Play>& t) {
+  t.Ref("Panel_Single", &Canvas_Play::Panel_Single)
+      .Ref("Panel_Multi", &Canvas_Play::Panel_Multi)
+      .Ref("Text_MultiRemainTime", &Canvas_Play::Text_MultiRemainTime)
+      .Ref("Text_LeftName", &Canvas_Play::Text_LeftName)
+      .Ref("Text_LeftPointWinLose", &Canvas_Play::Text_LeftPointWinLose)
+      .Ref("Text_LeftCount", &Canvas_Play::Text_LeftCount)
+      .Ref("Text_RightName", &Canvas_Play::Text_RightName)
+      .Ref("Text_RightPointWinLose", &Canvas_Play::Text_RightPointWinLose)
+      .Ref("Text_RightCount", &Canvas_Play::Text_RightCount)
+      .Ref("Button_Option", &Canvas_Play::Button_Option)
+      .Ref("Button_Help", &Canvas_Play::Button_Help)
+      .Ref("Button_Apple", &Canvas_Play::Button_Apple)
+      .Ref("Text_Apple", &Canvas_Play::Text_Apple)
+      .Ref("Button_WordReview", &Canvas_Play::Button_WordReview)
+      .Ref("Button_Hint", &Canvas_Play::Button_Hint)
+      .Ref("Button_Search", &Canvas_Play::Button_Search)
+      .Ref("Text_SearchCount", &Canvas_Play::Text_SearchCount)
+      .Ref("Text_Level_Num", &Canvas_Play::Text_Level_Num)
+      .Ref("Text_Level_Word", &Canvas_Play::Text_Level_Word)
+      .Ref("Text_Level_Mean", &Canvas_Play::Text_Level_Mean)
+      .Ref("Image_ScoreStar", &Canvas_Play::Image_ScoreStar)
+      .Ref("Text_Score", &Canvas_Play::Text_Score)
+      .Ref("Text_RemainTime", &Canvas_Play::Text_RemainTime)
+      .Ref("Button_Ad", &Canvas_Play::Button_Ad);
+}
+
+void Canvas_Play::Awake() {
+  CanvasWindow::Awake();
+  if (!IsFirst) return;
+  if (Button_Option) Button_Option->OnPointClick += [this] { OnOption(); };
+  if (Button_Apple) Button_Apple->OnPointClick = [this] { OnApple(); };
+  if (Button_WordReview) Button_WordReview->OnPointClick = [this] { OnWordReview(); };
+  if (Button_Hint) Button_Hint->OnPointClick = [this] { OnHint(); };
+}
+
+void Canvas_Play::OnDisable() {
+  if (Text_Score) Text_Score->gameObject()->transform.localScale = {1, 1, 1};
+}
+
+void Canvas_Play::Show() {
+  CanvasWindow::Show();
+  m_Input_Set(true, 0.5f);
+  bCurScoreDirty = false;
+  if (const PlayerInfo* p = Player()) {
+    UpdateScoreCur(p->ScoreCur(), false, false);
+    LevelText(p->_wordLevel);
+  }
+  scorePulse_ = StartCoroutine(ScorePulseRoutine());
+  const bool match = GM::inst() && GM::inst()->StateIsPvpSetting();
+  remainTime_ = StartCoroutine(RemainTimeRoutine(match ? Text_MultiRemainTime : Text_RemainTime));
+  RefreshAppleText();
+}
+
+void Canvas_Play::_SetToSingle() {
+  SetActive(Panel_Single, true);
+  SetActive(Panel_Multi, false);
+}
+
+void Canvas_Play::_SetToMulti() {
+  SetActive(Panel_Single, false);
+  SetActive(Panel_Multi, true);
+}
+
+void Canvas_Play::UpdateScoreCur(int score, bool bWithSound, bool bWithAnimation) {
+  if (bWithSound && SM::inst()) SM::inst()->PlaySfxRandomPitch(SM::inst()->S_PointObtain);
+  lastUpdateScore = score;
+  if (Text_Score) Text_Score->text = std::to_string(score);
+  if (bWithAnimation) bCurScoreDirty = true;
+}
+
+void Canvas_Play::LevelText(int level) {
+  const engine::Color color = QOR::QorUtil::_GetRainBowColor(level - 1);
+  if (Text_Level_Num) Text_Level_Num->text = Screens::Colored(std::to_string(level), color);
+  const MyDicInfo* record = Screens::DicRecord(level - 1);
+  if (Text_Level_Word) Text_Level_Word->text = record ? Screens::Colored(record->id, color) : std::string();
+  if (!Text_Level_Mean) return;
+  if (GM::lang == engine::SystemLanguage::Korean)
+    Text_Level_Mean->text = record ? Screens::Colored(Screens::SpaceCommas(record->meanKorea), color) : std::string();
+  else
+    Text_Level_Mean->gameObject()->SetActive(false);
+}
+
+void Canvas_Play::RefreshAppleText() {
+  if (Text_Apple && Player()) Text_Apple->text = std::to_string(Player()->_apple);
+}
+
+void Canvas_Play::OnOption() {
+  Canvas_Option_Play* options = Canvas_Option_Play::inst();
+  if (options && !options->IsShow()) options->Show();
+}
+
+void Canvas_Play::OnApple() {
+  const std::string caption = Screens::FormatText("+{0} Apple !", {std::to_string(PlayerInfo::_appleReward)});
+  Canvas_ConfirmWindow_Simple_Small::GetNewWindow(
+      caption, Screens::Text("Txid_QuestionRewardApple"), Screens::Text("Txid_Good"),
+      [] {
+        if (!GM::inst()) return;
+        GM::inst()->OnWatchVideo(
+            [] {
+              PlayerInfo* p = Player();
+              if (!p) return;
+              p->_apple += PlayerInfo::_appleReward;
+              p->_AppleSave();
+              if (Canvas_Play::inst()) Canvas_Play::inst()->RefreshAppleText();
+            },
+            nullptr);
+      },
+      Screens::Text("Txid_NoThanks"), nullptr, "", nullptr, 1);
+}
+
+void Canvas_Play::OnWordReview() {
+  if (GM::inst() && GM::inst()->sr) Screens::ShowRoundWords(GM::inst()->sr->_testWord, Screens::Text("Txid_WordReviewTitle"));
+}
+
+void Canvas_Play::OnHint() {
+  PlayerInfo* p = Player();
+  if (!p || p->_apple < PlayerInfo::_appleHint) return;
+  Molbane* board = Molbane::inst();
+  if (!board || !board->Hint()) return;
+  p->_apple -= PlayerInfo::_appleHint;
+  p->_AppleSave();
+  RefreshAppleText();
+}
+
+engine::Routine Canvas_Play::RemainTimeRoutine(engine::Text* label) {
+  while (true) {
+    if (label && GM::inst() && GM::inst()->sr) label->text = Screens::MinutesSeconds(GM::inst()->sr->remainTime());
+    co_await engine::WaitForSeconds(1);
+  }
+}
+
+// One pulse: grow for kPulseHalf s, shrink for as long (game time, linear). A request during
+// a pulse grows again from the size reached.
+engine::Routine Canvas_Play::ScorePulseRoutine() {
+  float t = -1;  // seconds into the pulse; < 0: at rest
+  while (true) {
+    if (bCurScoreDirty) {
+      bCurScoreDirty = false;
+      if (t < 0) t = 0;
+      else if (t > kPulseHalf) t = 2 * kPulseHalf - t;  // same size, growing again
+    }
+    if (t >= 0 && Text_Score) {
+      t += engine::Time::deltaTime();
+      const float k = t < kPulseHalf ? t / kPulseHalf : t < 2 * kPulseHalf ? 2 - t / kPulseHalf : 0;
+      const float s = 1 + (kPulseScale - 1) * k;
+      Text_Score->gameObject()->transform.localScale = {s, s, 1};
+      if (t >= 2 * kPulseHalf) t = -1;
+    }
+    co_await engine::WaitForNextFrame();
+  }
+}
+
+// ---- Canvas_Option_Play --------------------------------------------------------------------
+
+void Canvas_Option_Play::Describe(engine::TypeInfo<Canvas_Option_Play>& t) {
+  t.Ref("Button_Close", &Canvas_Option_Play::Button_Close)
+      .Ref("Slider_Bgm", &Canvas_Option_Play::Slider_Bgm)
+      .Ref("Text_BgmMsg", &Canvas_Option_Play::Text_BgmMsg)
+      .Ref("Slider_Sfx", &Canvas_Option_Play::Slider_Sfx)
+      .Ref("Text_SfxMsg", &Canvas_Option_Play::Text_SfxMsg)
+      .Ref("Button_Home", &Canvas_Option_Play::Button_Home)
+      .Ref("Button_Resume", &Canvas_Option_Play::Button_Resume)
+      .Ref("Button_Save", &Canvas_Option_Play::Button_Save)
+      .Ref("ca", &Canvas_Option_Play::ca);
+}
+
+void Canvas_Option_Play::Awake() {
+  CanvasWindow::Awake();
+  if (!IsFirst) return;
+  if (Slider_Bgm) Slider_Bgm->onValueChanged.AddListener([this](float v) { OnSliderBgmValueChanged(v); });
+  if (Slider_Sfx) Slider_Sfx->onValueChanged.AddListener([this](float v) { OnSliderSfxValueChanged(v); });
+  if (Button_Close) Button_Close->OnPointClick = [this] { OnClose(); };
+  if (Button_Home) Button_Home->OnPointClick = [this] { OnHome(); };
+  if (Button_Resume) Button_Resume->OnPointClick = [this] { OnResume(); };
+  if (Button_Save) Button_Save->OnPointClick = [this] { OnSave(); };
+}
+
+void Canvas_Option_Play::Show() {
+  if (IsShow()) return;
+  QOR::QorEscControl::_Add(CloseAction());
+  CanvasWindow::Show();
+  if (SM::inst()) SM::inst()->PlaySfx(SM::inst()->ac_SuccessWindowPresentOpen);
+  if (ca) {
+    m_Input_Set(false, 0);
+    ca->Open(E_UICanvasOpenAnimationType::Basic, [this] { m_Input_Set(true, 0); });
+  }
+  savedTimeScale = engine::Time::timeScale();
+  engine::Time::SetTimeScale(0);
+  paused_ = true;
+  if (const PlayerInfo* p = Player()) {
+    OnSliderBgmValueChanged(p->_volume_Bgm);
+    OnSliderSfxValueChanged(p->_volume_Sfx);
+  }
+  SetActive(Button_Home, true);
+  SetActive(Button_Save, true);
+  SetActive(Button_Resume, true);
+}
+
+void Canvas_Option_Play::Hide() {
+  CanvasWindow::Hide();
+  QOR::QorEscControl::_Remove(CloseAction());
+  if (!paused_) return;
+  paused_ = false;
+  engine::Time::SetTimeScale(savedTimeScale);
+}
+
+void Canvas_Option_Play::OnClose() {
+  if (!IsShow()) return;
+  QOR::QorEscControl::_Remove(CloseAction());
+  if (!ca) return Hide();
+  m_Input_Set(false, 0);
+  ca->Close(E_UICanvasOpenAnimationType::Basic, [this] { Hide(); });
+}
+
+void Canvas_Option_Play::OnResume() { OnClose(); }
+
+void Canvas_Option_Play::OnSave() {
+  Screens::CenterMessage(Screens::Text("Txid_SaveData"), 2);
+  if (GM* gm = GM::inst()) gm->SavePlayerData(gm->playerInfo);
+}
+
+void Canvas_Option_Play::OnHome() {
+  Hide();
+  GM* gm = GM::inst();
+  if (!gm) return;
+  if (GM::state & QOR::PvpStarted) engine::Log::Info("Canvas_Option_Play: no online match service to leave");
+  if (gm->playerInfo.scoreLeaderBoardDirty) gm->playerInfo.SetScoreBestDirty(false);
+  gm->EnterLobby(true, nullptr, true);
+}
+
+void Canvas_Option_Play::OnSliderBgmValueChanged(float v) {
+  if (PlayerInfo* p = Player()) p->_volume_Bgm = v;
+  if (SM::inst()) SM::inst()->SetBgmVolume(v);
+  if (Text_BgmMsg) Text_BgmMsg->text = "BGM ( " + Screens::Percent(v) + "  )";
+  if (Slider_Bgm) Slider_Bgm->SetValueWithoutNotify(v);
+}
+
+void Canvas_Option_Play::OnSliderSfxValueChanged(float v) {
+  if (PlayerInfo* p = Player()) p->_volume_Sfx = v;
+  if (SM::inst()) SM::inst()->SetSfxVolume(v);
+  if (Text_SfxMsg) Text_SfxMsg->text = "SFX ( " + Screens::Percent(v) + " ) ";
+  if (Slider_Sfx) Slider_Sfx->SetValueWithoutNotify(v);
+}

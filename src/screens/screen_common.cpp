@@ -1,0 +1,156 @@
+#include "screens/screen_common.h"
+
+#include "core/gm.h"
+#include "core/sm.h"
+#include "data/sheets.h"
+#include "engine/log.h"
+#include "screens/canvas_message_base.h"
+#include "screens/screen_format.h"
+
+// Screens built in other units: each door below uses its screen once that screen's header is
+// part of the tree.
+#if __has_include("screens/canvas_option.h")
+#include "screens/canvas_option.h"
+#define MOLBANE_HAVE_OPTION 1
+#endif
+#if __has_include("screens/canvas_review.h")
+#include "screens/canvas_review.h"
+#define MOLBANE_HAVE_REVIEW 1
+#endif
+#if __has_include("screens/canvas_new_study_word.h")
+#include "screens/canvas_new_study_word.h"
+#define MOLBANE_HAVE_NEW_STUDY_WORD 1
+#endif
+#if __has_include("screens/canvas_find_word.h")
+#include "screens/canvas_find_word.h"
+#define MOLBANE_HAVE_FIND_WORD 1
+#endif
+#if __has_include("screens/canvas_creadit.h")
+#include "screens/canvas_creadit.h"
+#define MOLBANE_HAVE_CREADIT 1
+#endif
+#if __has_include("progress/google_play_manager.h")
+#include "progress/google_play_manager.h"
+#define MOLBANE_HAVE_GOOGLE_PLAY 1
+#endif
+
+namespace Screens {
+
+using namespace QOR;  // the doors name their screens as the other units spell them
+
+std::string Text(const std::string& id) { return GM::inst() ? GM::inst()->GetText(id) : id; }
+
+const MyDicInfo* DicRecord(int position) {
+  const SheetMyDic* sheet = GM::sheetMyDic;
+  if (!sheet || position < 0 || position >= static_cast<int>(sheet->arr.size())) {
+    engine::Log::Warningf("Screens: no dictionary record at position ", position);
+    return nullptr;
+  }
+  return &sheet->arr[static_cast<size_t>(position)];
+}
+
+int DicCount() { return GM::sheetMyDic ? static_cast<int>(GM::sheetMyDic->arr.size()) : 0; }
+
+void CenterMessage(const std::string& msg, float liveTime) {
+  if (Canvas_MessageBase* m = Canvas_MessageBase::inst()) m->CenterMessage(msg, liveTime);
+}
+
+void ShareNextWord() {
+  GM* gm = GM::inst();
+  if (!gm) return;
+  const int next = gm->playerInfo._wordLevel;
+  if (next < 0 || next >= DicCount()) return;  // the last word level: no word after it
+  const MyDicInfo* r = DicRecord(next);
+  gm->ShareApp(FormatText(Text("Txid_ShareWithFriendPointMsg"), {r->id, std::to_string(r->seqNum)}));
+}
+
+void ComingSoon() { CenterMessage(Text("Txid_Ui_ComingSoon"), 2); }
+
+void PlayClick() {
+  if (SM::inst()) SM::inst()->PlaySfx(SM::inst()->ac_ButtonClick);
+}
+
+void SaveRecord() {
+  if (GM* gm = GM::inst()) gm->SavePlayerData(gm->playerInfo);
+}
+
+void SetActive(engine::Component* widget, bool on) {
+  if (widget) widget->gameObject()->SetActive(on);
+}
+
+std::string RoundWord() { return GM::inst() && GM::inst()->sr ? GM::inst()->sr->_testWord._GetWordId(0) : ""; }
+
+std::string RoundMean() {
+  return GM::inst() && GM::inst()->sr ? GM::inst()->sr->_testWord._GetWordMean(0, GM::lang) : "";
+}
+
+bool OptionsAvailable() {
+#ifdef MOLBANE_HAVE_OPTION
+  return Canvas_Option::inst() != nullptr;
+#else
+  return false;
+#endif
+}
+
+bool IsOptionsShown() {
+#ifdef MOLBANE_HAVE_OPTION
+  return Canvas_Option::inst() && Canvas_Option::inst()->IsShow();
+#else
+  return false;
+#endif
+}
+
+void ShowOptions() {
+#ifdef MOLBANE_HAVE_OPTION
+  if (Canvas_Option::inst()) return Canvas_Option::inst()->Show();
+#endif
+  ComingSoon();
+}
+
+void ShowReview() {
+#ifdef MOLBANE_HAVE_REVIEW
+  if (Canvas_Review::inst()) return Canvas_Review::inst()->Show();
+#endif
+  ComingSoon();
+}
+
+void ShowFindWord() {
+#ifdef MOLBANE_HAVE_FIND_WORD
+  if (Canvas_FindWord::inst()) return Canvas_FindWord::inst()->Show();
+#endif
+  ComingSoon();
+}
+
+bool CreditsAvailable() {
+#ifdef MOLBANE_HAVE_CREADIT
+  return Canvas_Creadit::inst() != nullptr;
+#else
+  return false;
+#endif
+}
+
+void ShowCredits() {
+#ifdef MOLBANE_HAVE_CREADIT
+  if (Canvas_Creadit::inst()) return Canvas_Creadit::inst()->Show();
+#endif
+  ComingSoon();
+}
+
+void ShowLeaderboard() {
+#ifdef MOLBANE_HAVE_GOOGLE_PLAY
+  if (GooglePlayManager::inst()) return GooglePlayManager::inst()->ShowLeaderBoardUi();
+#endif
+  ComingSoon();
+}
+
+void ShowRoundWords(const TestWord& words, const std::string& title) {
+#ifdef MOLBANE_HAVE_NEW_STUDY_WORD
+  if (Canvas_NewStudyWord::inst()) return Canvas_NewStudyWord::inst()->Show(words, title);
+#else
+  (void)words;
+  (void)title;
+#endif
+  ComingSoon();
+}
+
+}  // namespace Screens
