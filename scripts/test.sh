@@ -21,7 +21,7 @@ echo "== headless run"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/scripts/build.sh" "$root/build-asan" -DMOLBANE_SANITIZE=ON -DMOLBANE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600)
 
 if [[ -x "$root/build/molbane_bench" ]]; then

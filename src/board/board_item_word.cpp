@@ -19,6 +19,13 @@ void BoardItemWord::Awake() {
   ClearOnly();
 }
 
+void BoardItemWord::LateUpdate() {
+  const bool show = m_State != E_BoardItemState::Empty;
+  if (show == piecesShown_) return;
+  piecesShown_ = show;
+  for (int i = 0; i < gameObject()->ChildCount(); ++i) gameObject()->Child(i)->SetActive(show);
+}
+
 void BoardItemWord::ClearOnly() {
   coord = {};
   m_State = E_BoardItemState::Empty;

@@ -45,6 +45,8 @@ class BoardItemWord : public engine::Component {
   BoardItemWord();
 
   void Awake() override;                       // ClearOnly()
+  // An empty cell shows nothing: the tile's pieces are shown only while it holds content.
+  void LateUpdate() override;
 
   // Blanks the tile: cell (0,0,0), Empty, no sequence, empty texts, initial background.
   // `isEnglishWord` and the collider are left as they are.
@@ -73,4 +75,7 @@ class BoardItemWord : public engine::Component {
   static int Utf16Length(const std::string& utf8);
 
   static void Describe(engine::TypeInfo<BoardItemWord>& t);
+
+ private:
+  bool piecesShown_ = true;
 };

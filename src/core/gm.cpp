@@ -218,7 +218,6 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenOpen();
   QorEscControl::_Clear();
   state = StateClearToLobbyOrRun() | PlayModeRun;
-  flow_ = "round";
   sr->ClearAndStart();
   sr->_testWord._GenerateWords(wordLevel - 1, 9, false);
   sr->_allowTime = 188;
@@ -235,6 +234,7 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   }
   co_await engine::WaitForSecondsRealtime(0.5f);
   if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenClose();
+  flow_ = "round";  // the board takes touches from here on
   while (true) {
     if ((state & PlayModeRun) == 0) break;
     if (molbane && molbane->usedItemCoords.empty() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);

@@ -155,7 +155,8 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   void LoadedPlayerGameInfoToSetting(const QOR::PlayerInfo& playerGameInfo);
   void ResetPlayerData() { QOR::ResetPlayerData(); }
 
-  // Autoplay and tests: the flow routine that runs now ("lobby", "round" or "").
+  // Autoplay and tests: the flow routine that runs now: "lobby", "entering round" (until the
+  // screen mask has opened on the new board), "round", or "" between them.
   const char* CurrentFlow() const { return flow_; }
 
  private:

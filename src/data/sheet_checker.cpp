@@ -362,7 +362,12 @@ int PrintSheetReport(const SheetReport& report, std::ostream& out) {
   out << report.sheet << ": " << report.records << " records, " << report.faults.size() << " faults, "
       << report.warnings.size() << " warnings\n";
   for (const std::string& fault : report.faults) out << "  fault: " << fault << "\n";
-  for (const std::string& warning : report.warnings) out << "  warning: " << warning << "\n";
+  // Warnings are hints for a reviewer, not faults: the first few are shown, all are counted.
+  constexpr size_t kShownWarnings = 12;
+  for (size_t i = 0; i < report.warnings.size() && i < kShownWarnings; ++i)
+    out << "  warning: " << report.warnings[i] << "\n";
+  if (report.warnings.size() > kShownWarnings)
+    out << "  ... and " << report.warnings.size() - kShownWarnings << " more warnings\n";
   return static_cast<int>(report.faults.size());
 }
 

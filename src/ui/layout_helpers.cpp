@@ -1,6 +1,7 @@
 #include "ui/layout_helpers.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/log.h"
