@@ -4,6 +4,7 @@
 #pragma once
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -11,7 +12,8 @@
 class Measure {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit Measure(Clock::time_point processStart) : start_(processStart) {}
+  explicit Measure(Clock::time_point processStart);
+  ~Measure();
 
   // After each frame: the frame's update time, its draw list, and whether the lobby shows.
   void Frame(double updateSeconds, const engine::DrawList& list, bool lobbyShown, bool roundRunning);
@@ -22,5 +24,6 @@ class Measure {
   Clock::time_point start_;
   double startupMs_ = -1;
   std::vector<double> updates_, draws_;
-  std::vector<uint8_t> pixels_;
+  struct SoftwareTarget;                  // a software renderer kept for the whole run, as a window keeps its own
+  std::unique_ptr<SoftwareTarget> target_;
 };

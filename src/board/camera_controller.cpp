@@ -30,30 +30,6 @@ void CameraController::SetDefaultZoom(float zoom) {
   if (Cam()) camMain->orthographicSize = zoom;
 }
 
-// The smoothing of a critically damped spring, integrated exactly enough for frame steps
-// (the usual game-engine form); it never overshoots the target.
-float CameraController::SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  if (dt <= 0) return current;
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  if ((target - current > 0) == (output > target)) {  // passed the target: stop there
-    output = target;
-    velocity = 0;
-  }
-  return output;
-}
-
-Vec3 CameraController::SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
-  return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, dt),
-          SmoothDamp(current.y, target.y, velocity.y, smoothTime, dt),
-          SmoothDamp(current.z, target.z, velocity.z, smoothTime, dt)};
-}
 
 void CameraController::Zoom(float zoomDeltaMultiple, float zoomSpeed, float duration) {
   zoomRoutine_.Stop();
@@ -64,7 +40,7 @@ void CameraController::Zoom(float zoomDeltaMultiple, float zoomSpeed, float dura
 engine::Routine CameraController::ZoomCor(float zoomDeltaMultiple, float zoomSpeed, float duration) {
   const float wide = defaultZoom * zoomDeltaMultiple;
   while (camMain && std::fabs(camMain->orthographicSize - wide) > 0.001f) {
-    camMain->orthographicSize = SmoothDamp(camMain->orthographicSize, wide, zoomVel_, zoomSpeed, engine::Time::deltaTime());
+    camMain->orthographicSize = engine::SmoothDamp(camMain->orthographicSize, wide, zoomVel_, zoomSpeed, engine::Time::deltaTime());
     co_await engine::WaitForNextFrame();
   }
   for (float held = 0; held < duration;) {
@@ -74,7 +50,7 @@ engine::Routine CameraController::ZoomCor(float zoomDeltaMultiple, float zoomSpe
   zoomVel_ = 0;
   while (camMain && std::fabs(camMain->orthographicSize - defaultZoom) > 0.001f) {
     camMain->orthographicSize =
-        SmoothDamp(camMain->orthographicSize, defaultZoom, zoomVel_, zoomSpeed, engine::Time::deltaTime());
+        engine::SmoothDamp(camMain->orthographicSize, defaultZoom, zoomVel_, zoomSpeed, engine::Time::deltaTime());
     co_await engine::WaitForNextFrame();
   }
   if (camMain) camMain->orthographicSize = defaultZoom;
@@ -107,8 +83,8 @@ engine::Routine CameraController::ShakeCor(float intensity, float duration) {
   for (float elapsed = 0; elapsed < duration && camMain;) {
     const float dt = engine::Time::deltaTime();
     const Vec3 target = shakeOrigin_ + InsideUnitSphere() * intensity;
-    t.localPosition = SmoothDamp(t.localPosition, target, shakeVel2, 0.05f, dt);
-    intensity = SmoothDamp(intensity, 0, intensityVel2, 0.7f, dt);
+    t.localPosition = engine::SmoothDamp(t.localPosition, target, shakeVel2, 0.05f, dt);
+    intensity = engine::SmoothDamp(intensity, 0, intensityVel2, 0.7f, dt);
     elapsed += dt;
     co_await engine::WaitForNextFrame();
   }

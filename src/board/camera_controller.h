@@ -40,11 +40,6 @@ class CameraController : public QOR::MonoSingletone<CameraController> {
   void Awake() override;
   static void Describe(engine::TypeInfo<CameraController>& t);
 
-  // Critically damped smoothing of `current` toward `target` over about `smoothTime` s.
-  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
-  static engine::Vec3 SmoothDamp(engine::Vec3 current, engine::Vec3 target, engine::Vec3& velocity,
-                                 float smoothTime, float dt);
-
  private:
   engine::Camera* Cam();
   engine::Routine ZoomCor(float zoomDeltaMultiple, float zoomSpeed, float duration);

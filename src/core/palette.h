@@ -29,7 +29,7 @@ inline constexpr Color C_Hint = Color::Rgb255(235, 202, 125);
 // Board tiles (the tile template carries the same values): a deep slate face on which every
 // rainbow label colour, white and yellow included, stays readable; a brighter blue when selected.
 inline constexpr Color C_TileFace = Color::Rgb255(40, 48, 78);
-inline constexpr Color C_TileSelected = Color::Rgb255(74, 98, 188);
+inline constexpr Color C_TileSelected = Color::Rgb255(60, 74, 122);
 inline constexpr Color C_TileFrame = Color::Rgb255(120, 136, 196);
 inline constexpr Color C_BoardBackground = Color::Rgb255(22, 26, 44);
 

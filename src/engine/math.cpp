@@ -25,6 +25,29 @@ std::string Color::ToHexRgba() const {
   return buf;
 }
 
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  if (dt <= 0) return current;
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * dt;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = current - target;
+  const float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  float output = target + (change + temp) * decay;
+  if ((target - current > 0) == (output > target)) {  // passed the target: stop there
+    output = target;
+    velocity = 0;
+  }
+  return output;
+}
+
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
+  return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, dt),
+          SmoothDamp(current.y, target.y, velocity.y, smoothTime, dt),
+          SmoothDamp(current.z, target.z, velocity.z, smoothTime, dt)};
+}
+
 bool Color::TryParseHex(const std::string& text, Color& out) {
   if (text.empty() || text[0] != '#') return false;
   const std::string hex = text.substr(1);

@@ -67,4 +67,9 @@ struct Rect {
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// A critically damped spring from `current` towards `target` over about `smoothTime` seconds,
+// integrated for one step of `dt`; `velocity` carries over between steps. It never overshoots.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt);
+
 }  // namespace engine
