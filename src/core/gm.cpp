@@ -31,6 +31,7 @@
 #include "ui/canvas_fade.h"
 #include "ui/canvas_root.h"
 #include "ui/confirm_windows.h"
+#include "ui/layout_helpers.h"
 #include "ui/qor_esc_control.h"
 
 using namespace QOR;
@@ -115,7 +116,12 @@ void GM::Awake() {
 }
 
 void GM::Start() {
-  if (IsFirst) StartCoroutine(FirstFrame());
+  if (!IsFirst) return;
+  // The frame counter overlay shows only in frame-test mode (looked up once the whole scene is
+  // switched on, so the scene's own activation cannot undo it).
+  if (auto* counter = engine::World::Current().FindObjectOfType<QorFrameCounter>(true))
+    counter->gameObject()->SetActive(IsFrameTest);
+  StartCoroutine(FirstFrame());
 }
 
 void GM::OnDestroy() {

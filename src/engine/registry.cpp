@@ -1,13 +1,15 @@
 #include "engine/registry.h"
 
+#include <unordered_map>
+
 #include "engine/log.h"
 #include "engine/world.h"
 
 namespace engine {
 namespace {
 struct Tables {
-  std::map<std::string, std::unique_ptr<TypeRecord>> byName;
-  std::map<std::type_index, TypeRecord*> byType;
+  std::unordered_map<std::string, std::unique_ptr<TypeRecord>> byName;
+  std::unordered_map<std::type_index, TypeRecord*> byType;
 };
 Tables& tables() {
   static Tables t;
@@ -127,7 +129,10 @@ const char* ComponentRegistry::NameOf(const Component& c) {
 }
 
 void ComponentRegistry::BindRefs(Component& c, const BindScope& scope, const Json* overrides,
-                                 const std::string& where) {
+                                 const std::string& source) {
+  // The place is only spelled out when something is missing: binding runs for every component
+  // of every instance.
+  auto where = [&] { return source + ": " + (c.gameObject() ? c.gameObject()->Path() : std::string("?")); };
   const TypeRecord* r = Find(c);
   if (!r) return;
   for (const auto& ref : r->refs) {
@@ -139,11 +144,11 @@ void ComponentRegistry::BindRefs(Component& c, const BindScope& scope, const Jso
     }
     GameObject* found = scope.Find(target);
     if (!found) {
-      Log::Warningf(where, ": ", r->name, ".", ref.name, ": no child named '", target, "'");
+      Log::Warningf(where(), ": ", r->name, ".", ref.name, ": no child named '", target, "'");
       continue;
     }
     if (!ref.set(c, found))
-      Log::Warningf(where, ": ", r->name, ".", ref.name, ": '", target, "' lacks the expected component");
+      Log::Warningf(where(), ": ", r->name, ".", ref.name, ": '", target, "' lacks the expected component");
   }
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -67,7 +68,7 @@ struct TypeRecord {
   std::string name;
   std::function<std::unique_ptr<Component>()> make;
   std::function<std::unique_ptr<Component>(const Component&)> copy;  // empty: not copyable
-  std::map<std::string, PropertyInfo> properties;
+  std::unordered_map<std::string, PropertyInfo> properties;
   std::vector<RefInfo> refs;
 };
 
@@ -128,9 +129,9 @@ class ComponentRegistry {
   static const TypeRecord* Find(const std::string& name);
   static const TypeRecord* Find(const Component& c);
   static const char* NameOf(const Component& c);
-  // Binds every reference of `c` below `scope`; logs each one that cannot be found.
-  static void BindRefs(Component& c, const BindScope& scope, const Json* overrides,
-                       const std::string& where);
+  // Binds every reference of `c` below `scope`; logs each one that cannot be found, naming
+  // `source` (the prefab or scene file) and the component's object path.
+  static void BindRefs(Component& c, const BindScope& scope, const Json* overrides, const std::string& source);
 
  private:
   static TypeRecord& Add(const std::string& name, const std::type_info& type);

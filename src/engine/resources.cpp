@@ -61,7 +61,7 @@ class Builder {
   void Finish() {
     for (auto& p : pending_) {
       BindScope scope{p.component->gameObject(), root_};
-      ComponentRegistry::BindRefs(*p.component, scope, p.node, where_ + ": " + p.component->gameObject()->Path());
+      ComponentRegistry::BindRefs(*p.component, scope, p.node, where_);
     }
     for (auto it = wantActive_.begin(); it != wantActive_.end(); ++it)
       if (it->obj != root_) it->obj->SetActive(it->active);
