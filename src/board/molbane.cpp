@@ -74,6 +74,20 @@ bool Molbane::_GenerateBoard(int32_t rowCnt, int32_t colCnt, Vec3 cellSize, int3
 }
 
 BoardItemWord* Molbane::MakeTile(Vec3Int cell) {
+  if (!spareTiles_.empty()) {
+    BoardItemWord* tile = spareTiles_.back();
+    spareTiles_.pop_back();
+    engine::GameObject* obj = tile->gameObject();
+    obj->transform.localScale = tileScale_;
+    obj->transform.SetPosition(grid->GetCellCenterWorld(cell));
+    obj->transform.localRotation = 0;
+    obj->SetActive(true);
+    tile->isEnglishWord = true;  // as on a new tile (blanking leaves it alone)
+    if (tile->collider) tile->collider->SetEnabled(true);
+    if (tile->m_SpriteRendererBg) tile->m_SpriteRendererBg->SetEnabled(true);
+    if (tile->m_SpriteRendererBgRect) tile->m_SpriteRendererBgRect->SetEnabled(true);
+    return tile;
+  }
   engine::GameObject* obj = P_BoardItemWord ? engine::Resources::Instantiate(P_BoardItemWord, gameObject()) : nullptr;
   BoardItemWord* tile = obj ? obj->GetComponent<BoardItemWord>() : nullptr;
   if (!tile) {
@@ -85,6 +99,7 @@ BoardItemWord* Molbane::MakeTile(Vec3Int cell) {
     obj->AddComponent<engine::BoxCollider2D>()->size = {grid->cellSize.x, grid->cellSize.y};
     tile = obj->AddComponent<BoardItemWord>();
   }
+  tileScale_ = obj->transform.localScale;
   obj->transform.SetPosition(grid->GetCellCenterWorld(cell));
   obj->transform.localRotation = 0;
   return tile;
@@ -260,9 +275,14 @@ void Molbane::ClearAndDestroy() {
   usedItemCoords.clear();
   selectedItems.clear();
   hintList.clear();
+  // The player sees the board go; its tiles are switched off and wait for the next build.
   for (int y = 0; y < boardItems.Rows(); ++y)
     for (int x = 0; x < boardItems.Cols(); ++x)
-      if (BoardItemWord* t = boardItems.At(y, x)) engine::GameObject::Destroy(t->gameObject());
+      if (BoardItemWord* t = boardItems.At(y, x)) {
+        t->ClearOnly();
+        t->gameObject()->SetActive(false);
+        spareTiles_.push_back(t);
+      }
   DestroyClouds();
   StopAllCoroutines();
   boardItems = BoardItems();

@@ -185,11 +185,15 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   void ScanPairs(OnPair&& onPair) const;  // onPair(a, b, path) -> keep scanning
 
   bool isValid_ = false;
+  // Tiles of a torn-down board, switched off and kept for the next build: making 84 tiles
+  // from the template each round costs far more than blanking old ones.
+  std::vector<BoardItemWord*> spareTiles_;
+  engine::Vec3 tileScale_{1, 1, 1};     // the template's scale, restored on reuse
   int SimulatePlay(int capacity);      // returns the re-deals
   std::vector<BoardItemWord*> mingleTiles_;
   std::vector<engine::Vec3Int> simRemoved_;  // the simulation's removal order
   void MakeLinePool();
-  static void DestroyClouds();                // every decorative cloud in the scene                        // a few bright lines when the scene gives none
+  static void DestroyClouds();                // every decorative cloud in the scene
   void SpawnDestroyEffect(const engine::Prefab* effect, engine::Vec3 at);  // null: a bright burst
   bool NeedsRedeal() const;                   // nothing connects, tiles remain, no removal under way
   bool PointerOverUi() const;

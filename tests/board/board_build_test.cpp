@@ -181,5 +181,12 @@ TEST_F(BoardFixture, BoardCentreAndTearDown) {
   EXPECT_FALSE(board->Get_ItemsCenterLocal());
   EXPECT_TRUE(board->usedItemCoords.empty() && board->emptyItemCoords.empty());
   world.Step(0.016f);
-  EXPECT_EQ(board->gameObject()->GetComponentInChildren<BoardItemWord>(true), nullptr);  // only the line pool stays
+  EXPECT_EQ(board->gameObject()->GetComponentInChildren<BoardItemWord>(), nullptr);  // no tile shows
+  // A new build takes the kept tiles again instead of making new ones.
+  std::vector<BoardItemWord*> kept;
+  board->gameObject()->GetComponentsInChildren(kept, true);
+  ASSERT_TRUE(Build(12, 4, 9, 2));
+  std::vector<BoardItemWord*> after;
+  board->gameObject()->GetComponentsInChildren(after, true);
+  EXPECT_EQ(after.size(), kept.size());
 }
