@@ -1,6 +1,6 @@
 // The vector icons, drawn in code from circles, polygons and strokes. Each icon is designed in
-// a unit square and built in white into a size x size pixel box; the renderer caches it as a
-// texture and tints it with the command's colour.
+// a unit square and built in white into a size x size pixel box; the shape cache
+// (sdl_shapes.h) rasterises it once per size and colour into a texture.
 #pragma once
 #include "engine/draw_list.h"
 #include "platform/sdl/sdl_geometry.h"

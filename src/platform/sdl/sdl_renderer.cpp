@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/sdl_icons.h"
 #include "platform/sdl/sdl_util.h"
 
 namespace platform::sdl {
@@ -13,8 +12,8 @@ using engine::DrawCmd;
 using engine::DrawKind;
 using engine::FillMethod;
 
-constexpr double kIconIdleSeconds = 5;
 constexpr int kMaxIconTexture = 1024;
+constexpr SDL_Color kWhite{255, 255, 255, 255};  // vertex colour that leaves a baked texture as it is
 
 Vec2 Centre(const engine::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
@@ -28,14 +27,13 @@ void CropMesh(Mesh& mesh, const DrawCmd& cmd, float fill) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(renderer) {}
+    : renderer_(renderer), text_(renderer), shapes_(renderer) {}
 
 SdlRenderer::~SdlRenderer() { ForgetTextures(); }
 
 void SdlRenderer::ForgetTextures() {
-  for (auto& [key, icon] : icons_) SDL_DestroyTexture(icon.texture);
-  icons_.clear();
   text_.Forget();
+  shapes_.Forget();
 }
 
 void SdlRenderer::Draw(const engine::DrawList& list) {
@@ -62,15 +60,7 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   text_.EndFrame();
-  const double now = NowSeconds();
-  for (auto it = icons_.begin(); it != icons_.end();) {
-    if (now - it->second.lastUse > kIconIdleSeconds) {
-      SDL_DestroyTexture(it->second.texture);
-      it = icons_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  shapes_.EndFrame();
 }
 
 bool SdlRenderer::SetClip(const DrawCmd& cmd) {
@@ -95,10 +85,12 @@ void SdlRenderer::DrawShape(const DrawCmd& cmd) {
   const bool partial = fill < 1;
   const Vec2 centre = Centre(r);
   const float shortSide = std::min(r.w, r.h);
-  mesh_.Clear();
-
   float stroke = std::isfinite(cmd.strokeWidth) ? cmd.strokeWidth : 0;
-  if (stroke > 0 && stroke * 2 < shortSide - 0.01f) {
+  if (!(stroke > 0 && stroke * 2 < shortSide - 0.01f)) stroke = 0;  // an outline as wide as the shape fills it
+  if (!partial && (cmd.rotation == 0 || !std::isfinite(cmd.rotation)) && DrawSnapped(cmd, color, stroke)) return;
+
+  mesh_.Clear();
+  if (stroke > 0) {
     engine::Rect inner{r.x + stroke / 2, r.y + stroke / 2, r.w - stroke, r.h - stroke};
     Path path = circle ? EllipsePath(inner) : RoundedRectPath(inner, std::max(0.0f, cmd.cornerRadius - stroke / 2));
     if (partial && cmd.fillMethod == FillMethod::Radial360) {
@@ -107,7 +99,7 @@ void SdlRenderer::DrawShape(const DrawCmd& cmd) {
       mesh_.Stroke(path, stroke, color, PathKind::Closed);
       if (partial) CropMesh(mesh_, cmd, fill);
     }
-  } else {  // filled (an outline as wide as the shape fills it too)
+  } else {
     Path outline = circle ? EllipsePath(r) : RoundedRectPath(r, cmd.cornerRadius);
     if (!partial) {
       mesh_.Fill(outline, color);
@@ -123,33 +115,31 @@ void SdlRenderer::DrawShape(const DrawCmd& cmd) {
   mesh_.Draw(renderer_);
 }
 
-SDL_Texture* SdlRenderer::IconTexture(engine::IconKind kind, int size) {
-  auto key = std::make_pair(kind, size);
-  if (auto it = icons_.find(key); it != icons_.end()) {
-    it->second.lastUse = NowSeconds();
-    return it->second.texture;
+bool SdlRenderer::DrawSnapped(const DrawCmd& cmd, SDL_Color color, float stroke) {
+  const engine::Rect& r = cmd.rect;
+  constexpr float kFar = 1e6f;  // keeps the rounding below in int range; such shapes are meshed
+  if (!(std::fabs(r.x) < kFar && std::fabs(r.y) < kFar && r.w < kFar && r.h < kFar)) return false;
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const SDL_Rect box{x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0, static_cast<int>(std::lround(r.y + r.h)) - y0};
+  if (box.w < 2 || box.h < 2) return false;  // slivers keep their soft mesh edges
+  const bool circle = cmd.kind == DrawKind::Circle;
+  const float radius = circle || !std::isfinite(cmd.cornerRadius)
+                           ? 0
+                           : std::clamp(cmd.cornerRadius, 0.0f, std::min(box.w, box.h) / 2.0f);
+  if (!circle && stroke == 0 && radius < 0.25f && color.a == 255) {
+    // An opaque plain rectangle covers its pixels outright: a fill without blending.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
   }
-  Mesh mesh;
-  BuildIcon(kind, static_cast<float>(size), mesh);
-  std::vector<uint8_t> alpha = mesh.Rasterize(size, size);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return nullptr;
-  SDL_LockSurface(surface);
-  for (int y = 0; y < size; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < size; ++x) row[x] = (Uint32{alpha[static_cast<size_t>(y) * size + x]} << 24) | 0xFFFFFFu;
-  }
-  SDL_UnlockSurface(surface);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (!texture) {
-    WarnOnce(std::string("icon texture could not be made: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  icons_[key] = {texture, NowSeconds()};
-  return texture;
+  // Everything else is one copy of the whole shape in its colour. (Cutting opaque rounded
+  // rectangles into corners and fills measured slower: SDL's fills are no faster than its blits.)
+  SDL_Texture* texture = shapes_.Get({circle ? ShapeKind::Ellipse : ShapeKind::RoundedRect, box.w, box.h, radius, stroke}, color);
+  if (!texture) return false;
+  SDL_RenderCopy(renderer_, texture, nullptr, &box);
+  return true;
 }
 
 void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
@@ -163,7 +153,7 @@ void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
   const float side = shortSide > kMaxIconTexture ? shortSide : static_cast<float>(size);
   const Vec2 c = Centre(r);
   SDL_FRect box{c.x - side / 2, c.y - side / 2, side, side};
-  SDL_Texture* texture = IconTexture(cmd.icon, size);
+  SDL_Texture* texture = shapes_.Get({ShapeKind::Icon, size, size, 0, 0, cmd.icon}, color);
   if (!texture) return;
 
   if (fill < 1 && cmd.fillMethod == FillMethod::Radial360) {
@@ -171,7 +161,7 @@ void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
     Path pie = RadialPart(square, c, fill, true);
     mesh_.Clear();
     for (Vec2 p : pie)
-      mesh_.vertices.push_back({{p.x, p.y}, color, {(p.x - box.x) / side, (p.y - box.y) / side}});
+      mesh_.vertices.push_back({{p.x, p.y}, kWhite, {(p.x - box.x) / side, (p.y - box.y) / side}});
     for (int i = 1; i + 1 < static_cast<int>(pie.size()); ++i) mesh_.indices.insert(mesh_.indices.end(), {0, i, i + 1});
     mesh_.Rotate(cmd.rotation, c);
     mesh_.Draw(renderer_, texture);
@@ -188,8 +178,6 @@ void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
     dst.h = side * src.h / size;
     dst.y = box.y + side - dst.h;
   }
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
   SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
   SDL_RenderCopyExF(renderer_, texture, &src, &dst, std::isfinite(cmd.rotation) ? cmd.rotation : 0, &pivot, SDL_FLIP_NONE);
 }

@@ -1,16 +1,16 @@
 // Draws an engine draw list with an SDL_Renderer (a window's accelerated renderer or a software
-// renderer on a surface). Shapes and lines are anti-aliased triangle meshes, icons are rasterised
-// once into white textures (cached) and tinted per command, text goes through TextRenderer. Conventions: radial fills
-// start at 12 o'clock and run clockwise; vertical fills grow from the bottom, horizontal ones
-// from the left; outlines lie inside the rectangle.
+// renderer on a surface). Whole, unrotated shapes are snapped to whole pixels: opaque plain
+// rectangles are filled directly, everything else — rounded, translucent, circles, outlines —
+// is a copy of a cached texture of that shape in that colour (ShapeCache), and so are icons.
+// Partly filled or rotated shapes and lines are anti-aliased triangle meshes; text goes through
+// TextRenderer. Conventions: radial fills start at 12 o'clock and run clockwise; vertical fills
+// grow from the bottom, horizontal ones from the left; outlines lie inside the rectangle.
 #pragma once
 #include <SDL.h>
 
-#include <map>
-#include <utility>
-
 #include "engine/draw_list.h"
 #include "platform/sdl/sdl_geometry.h"
+#include "platform/sdl/sdl_shapes.h"
 #include "platform/sdl/sdl_text.h"
 
 namespace platform::sdl {
@@ -31,19 +31,16 @@ class SdlRenderer {
 
  private:
   void DrawShape(const engine::DrawCmd& cmd);
+  // A whole, unrotated shape snapped to pixels (FillRect or the shape cache); false when it needs a mesh.
+  bool DrawSnapped(const engine::DrawCmd& cmd, SDL_Color color, float stroke);
   void DrawIcon(const engine::DrawCmd& cmd);
   void DrawLine(const engine::DrawCmd& cmd);
-  SDL_Texture* IconTexture(engine::IconKind kind, int size);  // white icon, alpha = coverage
-  bool SetClip(const engine::DrawCmd& cmd);                       // false when nothing would show
+  bool SetClip(const engine::DrawCmd& cmd);  // false when nothing would show
 
-  struct CachedIcon {
-    SDL_Texture* texture;
-    double lastUse;
-  };
   SDL_Renderer* renderer_;
   TextRenderer text_;
+  ShapeCache shapes_;
   Mesh mesh_;
-  std::map<std::pair<engine::IconKind, int>, CachedIcon> icons_;
 };
 
 }  // namespace platform::sdl

@@ -344,12 +344,19 @@ void TextRenderer::Draw(const engine::DrawCmd& cmd) {
   for (const auto& s : cmd.spans) alpha = std::max(alpha, engine::Clamp01(s.color.a));
   const float drawAlpha = alpha * engine::Clamp01(cmd.color.a);
   if (drawAlpha <= 0) return;
-  std::string key = std::to_string(std::lround(cmd.fontSize)) + "|" +
-                    std::to_string(cmd.wrap ? std::lround(cmd.rect.w) : 0) + "|" + (cmd.bold ? "b" : "r") +
-                    std::to_string(static_cast<int>(cmd.alignH));
+  std::string& key = key_;  // reused, so a label already cached costs no allocation
+  key.clear();
+  key += std::to_string(std::lround(cmd.fontSize));
+  key += '|';
+  key += std::to_string(cmd.wrap ? std::lround(cmd.rect.w) : 0);
+  key += '|';
+  key += cmd.bold ? 'b' : 'r';
+  key += static_cast<char>('0' + static_cast<int>(cmd.alignH));
   for (const auto& s : cmd.spans) {
     engine::Color c = s.color;
-    key += "\x1f" + c.WithAlpha(c.a / alpha).ToHexRgba() + s.text;
+    key += '\x1f';
+    key += c.WithAlpha(c.a / alpha).ToHexRgba();
+    key += s.text;
   }
 
   auto it = cache_.find(key);
@@ -368,7 +375,7 @@ void TextRenderer::Draw(const engine::DrawCmd& cmd) {
     }
     e.bytes = static_cast<size_t>(e.w) * e.h * 4 + 256;
     bytes_ += e.bytes;
-    it = cache_.emplace(std::move(key), e).first;
+    it = cache_.emplace(key, e).first;
   }
   Entry& e = it->second;
   e.lastUse = NowSeconds();

@@ -41,6 +41,7 @@ class TextRenderer {
   FontLibrary fonts_;
   std::unordered_map<std::string, Entry> cache_;
   size_t bytes_ = 0;
+  std::string key_;  // scratch for the cache key
 };
 
 }  // namespace platform::sdl

@@ -1,0 +1,152 @@
+#include "platform/sdl/sdl_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/sdl/sdl_geometry.h"
+#include "platform/sdl/sdl_icons.h"
+#include "platform/sdl/sdl_util.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr double kIdleSeconds = 5;
+constexpr double kSweepSeconds = 0.5;  // idle textures are looked for this often, not every frame
+constexpr size_t kBudgetBytes = 24u << 20;
+constexpr float kQuantum = 8;  // radius and stroke steps per pixel
+
+// Signed distance from p (relative to the centre) to a box of half extents (ex, ey) whose
+// corners are rounded by r (r <= min(ex, ey)); negative inside.
+float RoundedBoxDistance(float px, float py, float ex, float ey, float r) {
+  const float qx = std::fabs(px) - ex + r, qy = std::fabs(py) - ey + r;
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// Signed distance to an ellipse with semi-axes (a, b): exact for circles, the first-order
+// estimate f / |grad f| otherwise (exact enough within the pixel of the edge that matters).
+float EllipseDistance(float px, float py, float a, float b) {
+  if (std::fabs(a - b) < 1e-3f) return std::sqrt(px * px + py * py) - a;
+  const float f = (px * px) / (a * a) + (py * py) / (b * b) - 1;
+  const float gx = px / (a * a), gy = py / (b * b), g = 2 * std::sqrt(gx * gx + gy * gy);
+  return g > 1e-6f ? f / g : -std::min(a, b);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ShapeCoverage(const ShapeSpec& spec) {
+  const int w = std::max(spec.w, 0), h = std::max(spec.h, 0);
+  std::vector<uint8_t> alpha(static_cast<size_t>(w) * h, 0);
+  if (w == 0 || h == 0) return alpha;
+  if (spec.kind == ShapeKind::Icon) {
+    Mesh mesh;
+    BuildIcon(spec.icon, static_cast<float>(std::min(w, h)), mesh);
+    return mesh.Rasterize(w, h);
+  }
+  const bool ellipse = spec.kind == ShapeKind::Ellipse;
+  const float halfW = w / 2.0f, halfH = h / 2.0f;
+  auto cornerRadius = [](float r, float limit) {
+    r = std::isfinite(r) ? std::clamp(r, 0.0f, limit) : 0;
+    return r < 0.25f ? 0 : r;
+  };
+
+  // The distance function and a fade for outlines thinner than a pixel (drawn 1 px wide, fainter).
+  float fade = 1;
+  auto distance = [&](float px, float py) -> float {
+    return ellipse ? EllipseDistance(px, py, halfW, halfH)
+                        : RoundedBoxDistance(px, py, halfW, halfH, cornerRadius(spec.radius, std::min(halfW, halfH)));
+  };
+  const float stroke = std::isfinite(spec.stroke) ? spec.stroke : 0;
+  float ex = 0, ey = 0, ri = 0, half = 0;
+  const bool outline = stroke > 0 && stroke * 2 < std::min(w, h) - 0.01f;  // else it fills the shape
+  if (outline) {
+    // The band is centred on the outline inset by stroke / 2.
+    ex = halfW - stroke / 2;
+    ey = halfH - stroke / 2;
+    ri = cornerRadius(spec.radius - stroke / 2, std::min(ex, ey));
+    half = std::max(stroke, 1.0f) / 2;
+    fade = std::min(stroke, 1.0f);
+  }
+  auto band = [&](float px, float py) -> float {
+    if (ellipse) return std::fabs(EllipseDistance(px, py, ex, ey)) - half;
+    // Mitred joins: a sharp centreline keeps sharp corners outside, the hole's corners stay sharp.
+    float outer = RoundedBoxDistance(px, py, ex + half, ey + half, ri > 0 ? ri + half : 0);
+    if (ex - half <= 0 || ey - half <= 0) return outer;
+    return std::max(outer, -RoundedBoxDistance(px, py, ex - half, ey - half, std::max(ri - half, 0.0f)));
+  };
+
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float px = x + 0.5f - halfW, py = y + 0.5f - halfH;
+      const float d = outline ? band(px, py) : distance(px, py);
+      const float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * fade;
+      alpha[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(cover * 255 + 0.5f);
+    }
+  return alpha;
+}
+
+ShapeCache::ShapeCache(SDL_Renderer* renderer) : renderer_(renderer), now_(NowSeconds()), lastSweep_(now_) {}
+
+SDL_Texture* ShapeCache::Get(ShapeSpec spec, SDL_Color color) {
+  if (spec.w < 1 || spec.h < 1 || spec.w > kMaxSide || spec.h > kMaxSide) return nullptr;
+  auto quantise = [](float v) { return std::isfinite(v) ? std::round(std::clamp(v, 0.0f, 1e4f) * kQuantum) / kQuantum : 0; };
+  const bool rounded = spec.kind == ShapeKind::RoundedRect, icon = spec.kind == ShapeKind::Icon;
+  spec.radius = rounded ? std::min(quantise(spec.radius), std::min(spec.w, spec.h) / 2.0f) : 0;
+  spec.stroke = icon ? 0 : quantise(spec.stroke);
+  if (!icon) spec.icon = engine::IconKind::None;
+
+  const Key key{spec, (Uint32{color.r} << 24) | (Uint32{color.g} << 16) | (Uint32{color.b} << 8) | color.a};
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second.lastUse = now_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, spec.w, spec.h);
+  if (!texture) {
+    WarnOnce(std::string("shape texture could not be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  const std::vector<uint8_t> alpha = ShapeCoverage(spec);
+  std::vector<Uint32> pixels(alpha.size());
+  const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
+  std::transform(alpha.begin(), alpha.end(), pixels.begin(),
+                 [&](uint8_t a) { return (static_cast<Uint32>((a * color.a + 127) / 255) << 24) | rgb; });
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), spec.w * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // icons are stretched for partial fills and huge sizes
+  const size_t bytes = pixels.size() * 4 + 128;
+  cache_.emplace(key, Entry{texture, now_, bytes});
+  bytes_ += bytes;
+  return texture;
+}
+
+void ShapeCache::EndFrame() {
+  now_ = NowSeconds();
+  if (now_ - lastSweep_ < kSweepSeconds && bytes_ <= kBudgetBytes) return;
+  lastSweep_ = now_;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (now_ - it->second.lastUse > kIdleSeconds) {
+      SDL_DestroyTexture(it->second.texture);
+      bytes_ -= it->second.bytes;
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (bytes_ > kBudgetBytes && !cache_.empty()) {
+    auto oldest = std::min_element(cache_.begin(), cache_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    SDL_DestroyTexture(oldest->second.texture);
+    bytes_ -= oldest->second.bytes;
+    cache_.erase(oldest);
+  }
+}
+
+void ShapeCache::Forget() {
+  for (auto& [spec, entry] : cache_) SDL_DestroyTexture(entry.texture);
+  cache_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace platform::sdl
