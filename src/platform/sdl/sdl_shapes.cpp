@@ -35,16 +35,16 @@ float EllipseDistance(float px, float py, float a, float b) {
 
 }  // namespace
 
-std::vector<uint8_t> ShapeCoverage(const ShapeSpec& spec) {
-  const int w = std::max(spec.w, 0), h = std::max(spec.h, 0);
+std::vector<uint8_t> ShapeCoverage(const ShapeSpec& shape) {
+  const int w = std::max(shape.w, 0), h = std::max(shape.h, 0);
   std::vector<uint8_t> alpha(static_cast<size_t>(w) * h, 0);
   if (w == 0 || h == 0) return alpha;
-  if (spec.kind == ShapeKind::Icon) {
+  if (shape.kind == ShapeKind::Icon) {
     Mesh mesh;
-    BuildIcon(spec.icon, static_cast<float>(std::min(w, h)), mesh);
+    BuildIcon(shape.icon, static_cast<float>(std::min(w, h)), mesh);
     return mesh.Rasterize(w, h);
   }
-  const bool ellipse = spec.kind == ShapeKind::Ellipse;
+  const bool ellipse = shape.kind == ShapeKind::Ellipse;
   const float halfW = w / 2.0f, halfH = h / 2.0f;
   auto cornerRadius = [](float r, float limit) {
     r = std::isfinite(r) ? std::clamp(r, 0.0f, limit) : 0;
@@ -55,16 +55,16 @@ std::vector<uint8_t> ShapeCoverage(const ShapeSpec& spec) {
   float fade = 1;
   auto distance = [&](float px, float py) -> float {
     return ellipse ? EllipseDistance(px, py, halfW, halfH)
-                        : RoundedBoxDistance(px, py, halfW, halfH, cornerRadius(spec.radius, std::min(halfW, halfH)));
+                        : RoundedBoxDistance(px, py, halfW, halfH, cornerRadius(shape.radius, std::min(halfW, halfH)));
   };
-  const float stroke = std::isfinite(spec.stroke) ? spec.stroke : 0;
+  const float stroke = std::isfinite(shape.stroke) ? shape.stroke : 0;
   float ex = 0, ey = 0, ri = 0, half = 0;
   const bool outline = stroke > 0 && stroke * 2 < std::min(w, h) - 0.01f;  // else it fills the shape
   if (outline) {
     // The band is centred on the outline inset by stroke / 2.
     ex = halfW - stroke / 2;
     ey = halfH - stroke / 2;
-    ri = cornerRadius(spec.radius - stroke / 2, std::min(ex, ey));
+    ri = cornerRadius(shape.radius - stroke / 2, std::min(ex, ey));
     half = std::max(stroke, 1.0f) / 2;
     fade = std::min(stroke, 1.0f);
   }
@@ -88,31 +88,31 @@ std::vector<uint8_t> ShapeCoverage(const ShapeSpec& spec) {
 
 ShapeCache::ShapeCache(SDL_Renderer* renderer) : renderer_(renderer), now_(NowSeconds()), lastSweep_(now_) {}
 
-SDL_Texture* ShapeCache::Get(ShapeSpec spec, SDL_Color color) {
-  if (spec.w < 1 || spec.h < 1 || spec.w > kMaxSide || spec.h > kMaxSide) return nullptr;
+SDL_Texture* ShapeCache::Get(ShapeSpec shape, SDL_Color color) {
+  if (shape.w < 1 || shape.h < 1 || shape.w > kMaxSide || shape.h > kMaxSide) return nullptr;
   auto quantise = [](float v) { return std::isfinite(v) ? std::round(std::clamp(v, 0.0f, 1e4f) * kQuantum) / kQuantum : 0; };
-  const bool rounded = spec.kind == ShapeKind::RoundedRect, icon = spec.kind == ShapeKind::Icon;
-  spec.radius = rounded ? std::min(quantise(spec.radius), std::min(spec.w, spec.h) / 2.0f) : 0;
-  spec.stroke = icon ? 0 : quantise(spec.stroke);
-  if (!icon) spec.icon = engine::IconKind::None;
+  const bool rounded = shape.kind == ShapeKind::RoundedRect, icon = shape.kind == ShapeKind::Icon;
+  shape.radius = rounded ? std::min(quantise(shape.radius), std::min(shape.w, shape.h) / 2.0f) : 0;
+  shape.stroke = icon ? 0 : quantise(shape.stroke);
+  if (!icon) shape.icon = engine::IconKind::None;
 
-  const Key key{spec, (Uint32{color.r} << 24) | (Uint32{color.g} << 16) | (Uint32{color.b} << 8) | color.a};
+  const Key key{shape, (Uint32{color.r} << 24) | (Uint32{color.g} << 16) | (Uint32{color.b} << 8) | color.a};
   auto it = cache_.find(key);
   if (it != cache_.end()) {
     it->second.lastUse = now_;
     return it->second.texture;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, spec.w, spec.h);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, shape.w, shape.h);
   if (!texture) {
     WarnOnce(std::string("shape texture could not be made: ") + SDL_GetError());
     return nullptr;
   }
-  const std::vector<uint8_t> alpha = ShapeCoverage(spec);
+  const std::vector<uint8_t> alpha = ShapeCoverage(shape);
   std::vector<Uint32> pixels(alpha.size());
   const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
   std::transform(alpha.begin(), alpha.end(), pixels.begin(),
                  [&](uint8_t a) { return (static_cast<Uint32>((a * color.a + 127) / 255) << 24) | rgb; });
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), spec.w * 4);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), shape.w * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // icons are stretched for partial fills and huge sizes
   const size_t bytes = pixels.size() * 4 + 128;
@@ -144,7 +144,7 @@ void ShapeCache::EndFrame() {
 }
 
 void ShapeCache::Forget() {
-  for (auto& [spec, entry] : cache_) SDL_DestroyTexture(entry.texture);
+  for (auto& [shape, entry] : cache_) SDL_DestroyTexture(entry.texture);
   cache_.clear();
   bytes_ = 0;
 }

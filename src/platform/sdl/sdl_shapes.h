@@ -35,7 +35,7 @@ struct ShapeSpec {
 };
 
 // Coverage of the shape on its w x h grid (0-255 per pixel, row by row), sampled at pixel centres.
-std::vector<uint8_t> ShapeCoverage(const ShapeSpec& spec);
+std::vector<uint8_t> ShapeCoverage(const ShapeSpec& shape);
 
 class ShapeCache {
  public:
@@ -49,7 +49,7 @@ class ShapeCache {
   // The shape in `color` (w x h, blended; leave its colour and alpha mods alone), made on first
   // use. Radius and stroke are rounded to 1/8 px so near-equal shapes share one texture.
   // nullptr when the size is out of range or the texture cannot be made.
-  SDL_Texture* Get(ShapeSpec spec, SDL_Color color);
+  SDL_Texture* Get(ShapeSpec shape, SDL_Color color);
   // Frees textures idle for a few seconds, then the least recently used beyond the memory
   // budget; call once per frame.
   void EndFrame();
@@ -58,7 +58,7 @@ class ShapeCache {
 
  private:
   struct Key {
-    ShapeSpec spec;
+    ShapeSpec shape;
     Uint32 rgba;
     auto operator<=>(const Key&) const = default;
   };
