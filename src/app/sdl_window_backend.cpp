@@ -2,17 +2,28 @@
 #include "app/sdl_window_backend.h"
 
 #include "engine/audio/mixer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 
 bool SdlWindowBackend::Open(int width, int height) {
   platform::sdl::WindowOptions options;
   options.width = width;
   options.height = height;
   if (!window_.Open(options)) return false;
+  window_.SetTextInput(false);  // SDL starts with typing on; it follows the focused input field
   audio_.Open([](int16_t* out, int frames) { engine::AudioMixer::Main().MixS16Stereo(out, frames); });
   return true;
 }
 
 void SdlWindowBackend::PollEvents(std::vector<engine::InputEvent>& out) {
+  // Typing (and the IME for Korean) is on exactly while an input field has the focus.
+  engine::GameObject* focus =
+      engine::EventSystem::current ? engine::EventSystem::current->currentSelectedGameObject() : nullptr;
+  const bool typing = focus && focus->GetComponent<engine::InputField>();
+  if (typing != typing_) {
+    window_.SetTextInput(typing);
+    typing_ = typing;
+  }
   auto events = window_.PollEvents();
   out.insert(out.end(), events.begin(), events.end());
 }

@@ -24,5 +24,6 @@ class SdlWindowBackend : public engine::Backend {
   platform::sdl::SdlAudio audio_;
   platform::sdl::FramePacer pacer_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool typing_ = false;  // text input switched on for a focused input field
 };
 #endif
