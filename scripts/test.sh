@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the unit and integration suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the sheet checker, a headless run of the
-# game, and one quick pass over the benchmarks.
+# game, a compile check with Emscripten's libc++ (when em++ is installed), and one quick pass
+# over the benchmarks.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" --test
@@ -23,6 +24,9 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/scripts/build.sh" "$root/build-asan" -DMOLBANE_SANITIZE=ON -DMOLBANE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== the browser build's standard library"
+"$root/scripts/check-web.sh"
 
 if [[ -x "$root/build/molbane_bench" ]]; then
   echo "== benchmarks (one short pass)"

@@ -358,8 +358,15 @@ bool Connect(Vec3Int f, Vec3Int s, int rowCount, int colCount, const Blocked& bl
   int rowUp = f.y + CeilHalf(s.y - f.y), rowDown = rowUp - 1;
   int colUp = f.x + CeilHalf(s.x - f.x), colDown = colUp - 1;
   bool rowUpLive = true, rowDownLive = true, colUpLive = true, colDownLive = true;
-  auto viaRow = [&](int r) { return path && (*path = CornerPath{f, {f.x, r, 0}, {s.x, r, 0}, s}, true), true; };
-  auto viaCol = [&](int c) { return path && (*path = CornerPath{f, {c, f.y, 0}, {c, s.y, 0}, s}, true), true; };
+  // Records the corners when asked for them; always reports a connection.
+  auto viaRow = [&](int r) {
+    if (path) *path = CornerPath{f, {f.x, r, 0}, {s.x, r, 0}, s};
+    return true;
+  };
+  auto viaCol = [&](int c) {
+    if (path) *path = CornerPath{f, {c, f.y, 0}, {c, s.y, 0}, s};
+    return true;
+  };
   for (int n = 0; n < 2 * rowCount; ++n) {
     bool b = false;
     if (n % 2 == 0) {

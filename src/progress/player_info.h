@@ -11,7 +11,7 @@
 
 #include "engine/json.h"
 
-class MyDicInfo;
+struct MyDicInfo;
 
 namespace QOR {
 

@@ -85,6 +85,7 @@ class Canvas_ConfirmWindow_Simple : public ConfirmWindowBase {
                                                    const std::string& b2Name, WindowAction b2Action,
                                                    const std::string& b3Name, WindowAction b3Action,
                                                    float timeScale);
+  using CanvasWindow::Show;  // the plain Show stays reachable
   void Show(const std::string& captionMsg, const std::string& msg, const std::string& b1Name,
             WindowAction b1Action, const std::string& b2Name, WindowAction b2Action,
             const std::string& b3Name, WindowAction b3Action, float timeScale);
@@ -99,6 +100,7 @@ class Canvas_ConfirmWindow : public ConfirmWindowBase {
                                             WindowAction b1Action, const std::string& b2Name,
                                             WindowAction b2Action, const std::string& b3Name,
                                             WindowAction b3Action, float timeScale);
+  using CanvasWindow::Show;  // the plain Show stays reachable
   void Show(const std::string& msg, const std::string& b1Name, WindowAction b1Action,
             const std::string& b2Name, WindowAction b2Action, const std::string& b3Name,
             WindowAction b3Action, float timeScale);
@@ -146,6 +148,7 @@ class Canvas_ConfirmWindow_Simple_DeveloperThank : public ConfirmWindowBase {
                                                                   const std::string& b2Name, WindowAction b2Action,
                                                                   const std::string& b3Name, WindowAction b3Action,
                                                                   float timeScale);
+  using CanvasWindow::Show;  // the plain Show stays reachable
   void Show(const std::string& captionMsg, const std::string& msg, const std::string& b2Name,
             WindowAction b2Action, const std::string& b3Name, WindowAction b3Action, float timeScale);
   static void Describe(engine::TypeInfo<Canvas_ConfirmWindow_Simple_DeveloperThank>& t) { DescribeFamily(t); }

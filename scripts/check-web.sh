@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Checks that the engine and the game compile with Emscripten's libc++ (the browser build's
+# standard library): every source outside the desktop backends, syntax only. Needs em++
+# (Debian's emscripten package); without it the check is skipped.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if ! command -v em++ >/dev/null; then
+  echo "check-web: em++ not found (apt-get install emscripten); skipped"
+  exit 0
+fi
+inc="$(mktemp -d)"
+trap 'rm -rf "$inc"' EXIT
+cp -r /usr/include/nlohmann "$inc/"  # the JSON headers alone, not the host's C library
+mapfile -t files < <(cd "$root" && ls src/engine/*.cpp src/engine/*/*.cpp src/core/*.cpp src/data/*.cpp \
+  src/board/*.cpp src/progress/*.cpp src/ui/*.cpp src/screens/*.cpp src/services/*.cpp)
+printf '%s\n' "${files[@]}" | (cd "$root" && xargs -P "$(nproc)" -I{} \
+  em++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-deprecated-experimental-coroutine \
+  -Isrc -I"$inc" -DMOLBANE_SOURCE_DIR='"."' {})
+echo "check-web: ${#files[@]} sources compile with Emscripten's libc++"
