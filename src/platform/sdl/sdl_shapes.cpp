@@ -125,22 +125,7 @@ void ShapeCache::EndFrame() {
   now_ = NowSeconds();
   if (now_ - lastSweep_ < kSweepSeconds && bytes_ <= kBudgetBytes) return;
   lastSweep_ = now_;
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (now_ - it->second.lastUse > kIdleSeconds) {
-      SDL_DestroyTexture(it->second.texture);
-      bytes_ -= it->second.bytes;
-      it = cache_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  while (bytes_ > kBudgetBytes && !cache_.empty()) {
-    auto oldest = std::min_element(cache_.begin(), cache_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    SDL_DestroyTexture(oldest->second.texture);
-    bytes_ -= oldest->second.bytes;
-    cache_.erase(oldest);
-  }
+  EvictTextures(cache_, bytes_, now_, kIdleSeconds, kBudgetBytes);
 }
 
 void ShapeCache::Forget() {

@@ -398,25 +398,6 @@ void TextRenderer::Draw(const engine::DrawCmd& cmd) {
   }
 }
 
-void TextRenderer::EndFrame() {
-  const double now = NowSeconds();
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (now - it->second.lastUse > kMaxIdleSeconds) {
-      SDL_DestroyTexture(it->second.texture);
-      bytes_ -= it->second.bytes;
-      it = cache_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  while (bytes_ > kBudgetBytes && !cache_.empty()) {
-    auto oldest = cache_.begin();
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    SDL_DestroyTexture(oldest->second.texture);
-    bytes_ -= oldest->second.bytes;
-    cache_.erase(oldest);
-  }
-}
+void TextRenderer::EndFrame() { EvictTextures(cache_, bytes_, NowSeconds(), kMaxIdleSeconds, kBudgetBytes); }
 
 }  // namespace platform::sdl
