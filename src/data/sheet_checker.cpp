@@ -279,13 +279,19 @@ SheetReport CheckDictionarySheet(const std::string& text, const std::string& hun
     CheckScript(info->meanChina, "Chinese", IsCjk, line.number, report);
     CheckScript(info->meanSpain, "Spanish", IsLatinLetter, line.number, report);
     const std::pair<const char*, const std::string*> spaced[] = {{"id", &info->id},
-                                                                  {"English", &info->meanEnglish},
-                                                                  {"Japanese", &info->meanJapan},
-                                                                  {"Chinese", &info->meanChina},
-                                                                  {"Spanish", &info->meanSpain}};
+                                                                  {"English", &info->meanEnglish}};
     for (const auto& [column, value] : spaced)
       if (std::string spacing = SpacingFault(*value); !spacing.empty())
         report.faults.push_back(At(line.number, std::string(column) + " of \"" + info->id + "\" " + spacing));
+    // Senses are stored with bare commas in every language; the screens space them.
+    const std::pair<const char*, const std::string*> senses[] = {{"Japanese", &info->meanJapan},
+                                                                 {"Chinese", &info->meanChina},
+                                                                 {"Spanish", &info->meanSpain}};
+    for (const auto& [column, value] : senses)
+      for (std::string_view piece : SplitAt(*value, ','))
+        if (std::string spacing = SpacingFault(piece); !spacing.empty())
+          report.faults.push_back(At(line.number, std::string(column) + " piece \"" + std::string(piece) + "\" of \"" +
+                                                      info->id + "\" " + spacing));
   }
   return report;
 }

@@ -34,9 +34,17 @@ std::string Colored(const std::string& text, const engine::Color& c) {
   return "<color=#" + HexRgb(c) + ">" + text + "</color>";
 }
 
-std::string SpaceCommas(std::string text) {
-  for (size_t at = text.find(','); at != std::string::npos; at = text.find(',', at + 2)) text.insert(at + 1, " ");
-  return text;
+std::string SpaceCommas(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != ',') continue;
+    // Blanks the meaning already had after its comma are folded into the one we write.
+    while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    out += ' ';
+  }
+  return out;
 }
 
 std::string Percent(float value) { return std::to_string(std::lround(value * 100.0)) + "%"; }

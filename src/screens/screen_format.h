@@ -14,8 +14,8 @@ std::string FormatText(std::string format, std::initializer_list<std::string> ar
 std::string HexRgb(const engine::Color& c);
 // `text` in a rich-text colour tag of `c`: "<color=#RRGGBB>text</color>".
 std::string Colored(const std::string& text, const engine::Color& c);
-// Every "," followed by a blank: "사과,능금" -> "사과, 능금".
-std::string SpaceCommas(std::string text);
+// Every "," followed by exactly one blank: "사과,능금" and "사과,  능금" -> "사과, 능금".
+std::string SpaceCommas(const std::string& text);
 // A 0..1 value as a whole percent: 0.5 -> "50%" (rounded half away from zero).
 std::string Percent(float value);
 // Whole seconds (cut toward zero) as minutes and seconds, two digits each: 188.4 -> "03:08".

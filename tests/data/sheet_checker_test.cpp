@@ -55,7 +55,8 @@ TEST(SheetChecker, FindsEveryDictionaryFaultWithItsLine) {
       "#\tgo\t1\tV\t0\tㄱ다,go\tgo\t行く\t去\tir\r\n"                      // 6: jamo, Latin
       "#\ttv\t1\tN\t0\tTV,  텔레비전\ttv\tテレビ\t电视\ttelevisor\r\n"      // 7: spaces
       "#\tcat\t1\tN\t0\t고양이\tcat\tcat\t猫\t\r\n"                        // 8: Japanese, Spanish
-      "#\trun\t1\tV\t0\t달리기\trun\t走る\t跑\tcorrer\r\n";                // 9: verb without 다
+      "#\trun\t1\tV\t0\t달리기\trun\t走る\t跑\tcorrer\r\n"                 // 9: verb without 다
+      "#\tshop\t1\tN\t0\t가게\tshop\t店, 買い物\t商店\ttienda\r\n";         // 10: spaced sense
   SheetReport report = CheckDictionarySheet(sheet, "");
   EXPECT_EQ(report.records, 0);  // the game's parse stops at line 3
   EXPECT_TRUE(HasFault(report, 3, "Error : Grade : pear")) << Faults(report);
@@ -67,6 +68,7 @@ TEST(SheetChecker, FindsEveryDictionaryFaultWithItsLine) {
   EXPECT_FALSE(HasFault(report, 7, "Latin letters")) << Faults(report);  // TV is allowed
   EXPECT_TRUE(HasFault(report, 8, "Japanese")) << Faults(report);
   EXPECT_TRUE(HasFault(report, 8, "Spanish is empty")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 10, "Japanese piece \" 買い物\" of \"shop\" starts with a space")) << Faults(report);
   EXPECT_FALSE(HasFault(report, 2, "")) << Faults(report);
   bool verbWarning = false;
   for (const std::string& w : report.warnings) verbWarning |= w.rfind("line 9: ", 0) == 0 && w.find("다") != std::string::npos;

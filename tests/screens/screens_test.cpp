@@ -44,6 +44,7 @@ TEST(ScreenFormat, TimesPercentsCommasAndPlaceholders) {
   EXPECT_EQ(Screens::Percent(1), "100%");
   EXPECT_EQ(Screens::Percent(0.333f), "33%");
   EXPECT_EQ(Screens::SpaceCommas("사과,능금,,x"), "사과, 능금, , x");
+  EXPECT_EQ(Screens::SpaceCommas("店,  買い物をする, x"), "店, 買い物をする, x");
   EXPECT_EQ(Screens::FormatText("{0} / {1} {2} {x}", {"1", "3000"}), "1 / 3000 {2} {x}");
   EXPECT_EQ(Screens::Colored("shop", QOR::Palette::C_NaverCharRed), "<color=#FC8888>shop</color>");
 }

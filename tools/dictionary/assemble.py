@@ -4,7 +4,7 @@
 order.tsv gives rank, word and parts of speech; meanings/*.tsv give the meanings per rank.
 Words without meanings (skipped as unsuitable while writing) are dropped; grades are the
 500-word bands of the final order. The sheet uses CR LF line ends and "#" record lines.
-Korean senses are joined with a bare comma: the screens put ", " between them themselves.
+Senses in every language are joined with a bare comma: the screens put ", " between them themselves.
 """
 import glob
 import os
@@ -55,6 +55,11 @@ def korean(word, text):
     return ",".join(kept)
 
 
+def senses(text):
+    """Every language stores its senses the same way: trimmed pieces joined by bare commas."""
+    return ",".join(p.strip() for p in text.split(",") if p.strip())
+
+
 def main():
     order = read_order()
     meanings = read_meanings()
@@ -78,6 +83,7 @@ def main():
             continue
         _, ko, en, ja, zh, es = m
         ko = korean(word, ko)
+        ja, zh, es = senses(ja), senses(zh), senses(es)
         if not ko:
             print(f"  {word}: no Korean meaning with Hangul; dropped")
             continue
