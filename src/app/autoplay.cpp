@@ -16,7 +16,8 @@ std::string Join(const TestWord& words) {
 }
 }  // namespace
 
-Autoplay::Autoplay(int rounds, std::FILE* out) : rounds_(rounds), out_(out) {
+Autoplay::Autoplay(int rounds, int32_t seed, std::FILE* out) : rounds_(rounds), out_(out) {
+  Say("seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
   board_.onTouch = [this](const BoardAutoplay::Touch& t) {
     Say("  pair '" + t.word + "' (path of " + std::to_string(t.pathCells) + " cells)");
   };

@@ -4,6 +4,7 @@
 // Every press goes through the same pointer input a player's finger does; the run loop calls
 // `BetweenFrames` after each frame, where a backend would deliver a finger's events.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -12,7 +13,8 @@
 
 class Autoplay {
  public:
-  explicit Autoplay(int rounds, std::FILE* out = stdout);
+  // Prints `seed` (the global generator's) first, so that `--seed` can replay the run.
+  Autoplay(int rounds, int32_t seed, std::FILE* out = stdout);
   void BetweenFrames(engine::World& world);
   bool Done() const { return phase_ == Phase::Done; }
   int RoundsPlayed() const { return played_; }

@@ -83,7 +83,15 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   if (!o.dataDir.empty()) engine::Paths::SetUserData(o.dataDir);
-  if (o.seed >= 0) engine::Random::InitState(static_cast<int32_t>(o.seed));
+  // A measurement plays a round of its own: it must neither read nor write the player's store.
+  if (o.measure) {
+    o.headless = true;
+    o.memoryStore = true;
+    if (o.autoplayRounds == 0) o.autoplayRounds = 2;
+  }
+  // Every launch deals new boards; the seed is printed by autoplay so a run can be replayed.
+  const int32_t seed = o.seed ? *o.seed : engine::Random::EntropySeed();
+  engine::Random::InitState(seed);
 
   engine::Settings::Load();
   GM::launch.deviceLanguage = o.lang ? engine::LanguageFromCode(*o.lang) : engine::LanguageFromEnvironment();
@@ -114,15 +122,10 @@ int main(int argc, char** argv) {
 
   engine::RunOptions run;
   run.frames = o.frames;
-  if (o.measure) {
-    o.headless = true;
-    o.memoryStore = true;
-    if (o.autoplayRounds == 0) o.autoplayRounds = 2;
-  }
   std::unique_ptr<Autoplay> autoplay;
   std::unique_ptr<Measure> measure;
   if (o.autoplayRounds > 0) {
-    autoplay = std::make_unique<Autoplay>(o.autoplayRounds, o.measure ? stderr : stdout);
+    autoplay = std::make_unique<Autoplay>(o.autoplayRounds, seed, o.measure ? stderr : stdout);
     run.afterFrame = [&](int64_t) { autoplay->BetweenFrames(world); };
     run.keepRunning = [&] { return !autoplay->Done() && !(measure && measure->Enough()); };
   }

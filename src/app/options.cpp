@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,7 +26,8 @@ const char* UsageText() {
          "  --scene-shot NAME      open this screen before the shot: lobby, play, options, apple,\n"
          "                         message, success, fail (in place after about 170 frames)\n"
          "  --dump FILE            write the last frame's draw list as text\n"
-         "  --seed N               seed the random generator\n"
+         "  --seed N               seed the random generator with a 32-bit number (a replay;\n"
+         "                         otherwise every launch seeds it from the system)\n"
          "  --check-sheets         check the shipped data sheets and exit\n"
          "  --write-sounds DIR     write every sound as a WAV file and exit\n"
          "  --game-test --ad-test --frame-test --test-language CODE   test switches\n";
@@ -89,8 +91,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.dumpDrawList = v;
     } else if (!std::strcmp(a, "--seed")) {
       const char* v = next("a number");
-      if (!v || !ToNumber(v, n)) return error = "--seed needs a number", false;
-      o.seed = n;
+      // Any 32-bit value, signed or unsigned: 4294967295 and -1 are the same seed.
+      if (!v || !ToNumber(v, n) || n < INT32_MIN || n > static_cast<long long>(UINT32_MAX))
+        return error = "--seed needs a 32-bit number", false;
+      o.seed = static_cast<int32_t>(static_cast<uint32_t>(n));
     } else if (!std::strcmp(a, "--check-sheets")) {
       o.checkSheets = true;
     } else if (!std::strcmp(a, "--write-sounds")) {

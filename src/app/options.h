@@ -1,5 +1,6 @@
 // The command line of `molbane`.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,9 +16,9 @@ struct AppOptions {
   bool checkSheets = false;
   std::string writeSounds;         // write every sound clip as WAV into this folder
   std::string dumpDrawList;        // write the last frame's draw list as text to this file
-  bool memoryStore = false;
-  bool measure = false;            // print start-up, frame and memory figures of a headless round        // keep progress in memory only (demos, tests)
-  long long seed = -1;             // seeds the global generator
+  bool memoryStore = false;        // keep progress in memory only (demos, tests)
+  bool measure = false;            // print start-up, frame and memory figures of a headless round
+  std::optional<int32_t> seed;     // seeds the global generator (else the system's entropy does)
   // Test switches of the game manager.
   bool gameTest = false, adTest = false, frameTest = false;
   std::optional<std::string> testLanguage;

@@ -1,5 +1,8 @@
 #include "engine/random.h"
 
+#include <chrono>
+#include <random>
+
 namespace engine {
 namespace {
 uint32_t SplitMix32(uint32_t& x) {
@@ -44,6 +47,17 @@ float Rng::Range(float min, float max) {
 }
 
 void Random::InitState(int32_t seed) { Global().Seed(seed); }
+
+int32_t Random::EntropySeed() {
+  try {
+    std::random_device device;
+    return static_cast<int32_t>(device());
+  } catch (const std::exception&) {
+    // No entropy source (a sandbox without /dev/urandom): the clock still differs per launch.
+    return static_cast<int32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                std::chrono::system_clock::now().time_since_epoch().count());
+  }
+}
 
 Rng& Random::Global() {
   static Rng rng(0x4d6f6c62);

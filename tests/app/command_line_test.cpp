@@ -1,0 +1,95 @@
+// The real program from its command line: every launch deals new boards unless a seed is
+// given, the seed switch takes any 32-bit value, and a measurement leaves the player's store
+// alone. The build passes the program's path in MOLBANE_BIN.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Ran {
+  int exitCode = -1;
+  std::string out;  // standard output and error together
+};
+
+Ran RunMolbane(const std::string& args) {
+  Ran ran;
+  const char* bin = std::getenv("MOLBANE_BIN");
+  if (!bin) return ran;
+  const std::string command = std::string(bin) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return ran;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) ran.out.append(buf, n);
+  const int status = pclose(pipe);
+  ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("MOLBANE_BIN")) GTEST_SKIP() << "MOLBANE_BIN is not set";
+  }
+};
+
+TEST_F(CommandLine, LaunchesDealDifferentlyAndTheSameSeedReplaysARun) {
+  const std::string autoplay = "--headless --memory-store --autoplay 1";
+  const Ran a = RunMolbane(autoplay), b = RunMolbane(autoplay);
+  ASSERT_EQ(a.exitCode, 0) << a.out;
+  ASSERT_EQ(b.exitCode, 0) << b.out;
+  EXPECT_NE(a.out, b.out);
+  EXPECT_EQ(FirstLine(a.out).rfind("seed ", 0), 0u) << a.out;
+
+  const Ran c = RunMolbane(autoplay + " --seed -5"), d = RunMolbane(autoplay + " --seed -5");
+  ASSERT_EQ(c.exitCode, 0) << c.out;
+  EXPECT_EQ(c.out, d.out);
+  EXPECT_EQ(FirstLine(c.out), "seed -5 (replay with --seed -5)");
+
+  // The printed seed of a plain run replays it.
+  const std::string printed = FirstLine(a.out).substr(5, FirstLine(a.out).find(' ', 5) - 5);
+  EXPECT_EQ(RunMolbane(autoplay + " --seed " + printed).out, a.out);
+}
+
+TEST_F(CommandLine, SeedTakesEveryThirtyTwoBitValue) {
+  struct Case {
+    const char* given;
+    const char* printed;  // nullptr: refused
+  };
+  const Case cases[] = {{"0", "0"},
+                        {"-2147483648", "-2147483648"},
+                        {"2147483647", "2147483647"},
+                        {"4294967295", "-1"},  // the unsigned spelling of -1
+                        {"4294967296", nullptr},
+                        {"-2147483649", nullptr},
+                        {"12x", nullptr}};
+  for (const Case& c : cases) {
+    const Ran ran = RunMolbane(std::string("--headless --memory-store --frames 1 --autoplay 1 --seed ") + c.given);
+    if (!c.printed) {
+      EXPECT_EQ(ran.exitCode, 2) << c.given << ": " << ran.out;
+      EXPECT_NE(ran.out.find("--seed needs a 32-bit number"), std::string::npos) << ran.out;
+      continue;
+    }
+    EXPECT_EQ(ran.exitCode, 0) << c.given << ": " << ran.out;
+    EXPECT_EQ(FirstLine(ran.out), std::string("seed ") + c.printed + " (replay with --seed " + c.printed + ")");
+  }
+}
+
+TEST_F(CommandLine, MeasurementLeavesThePlayersStoreAlone) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("molbane-measure-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const Ran ran = RunMolbane("--measure --data-dir " + dir.string());
+  EXPECT_EQ(ran.exitCode, 0) << ran.out;
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the measurement wrote into " << dir;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
