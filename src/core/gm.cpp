@@ -111,7 +111,6 @@ void GM::Awake() {
   lang = IsLanguageTest ? testSystemLanguage : launch.deviceLanguage;
   BoardLanguage::game = lang;
   BoardLanguage::device = launch.deviceLanguage;
-  PlayerInfo::gameManagerSaveDataLoaded = &isSaveDataLoaded;
   PlayerInfo::DictionarySize = [] { return sheetMyDic ? static_cast<int>(sheetMyDic->arr.size()) : 0; };
 }
 
@@ -126,17 +125,13 @@ void GM::Start() {
 
 void GM::OnDestroy() {
   if (IsFirst) {
-    PlayerInfo::gameManagerSaveDataLoaded = nullptr;
     PlayerInfo::DictionarySize = nullptr;
   }
   MonoSingletoneNet::OnDestroy();
 }
 
 engine::Routine GM::FirstFrame() {
-  LoadPlayerData(playerInfo);
-  // A stored level past the end of the shipped dictionary would deal empty boards.
-  if (sheetMyDic && !sheetMyDic->arr.empty() && playerInfo._wordLevel > static_cast<int>(sheetMyDic->arr.size()))
-    playerInfo._wordLevel = static_cast<int>(sheetMyDic->arr.size());
+  LoadPlayerData(playerInfo);  // keeps the stored level inside the dictionary
   LoadedPlayerGameInfoToSetting(playerInfo);
   engine::World& world = engine::World::Current();
   if (!gridRoot) gridRoot = world.Find("Grid");
@@ -282,6 +277,9 @@ engine::Routine GM::SuccessRoutine() {
   });
   playerInfo._apple += PlayerInfo::_appleSuccessReward;
   playerInfo._AppleSave();
+  // The new level is written the moment the round is won: a quit before the success screen
+  // saves must not keep the apples and lose the level.
+  SavePlayerData(playerInfo);
   co_await engine::WaitForSeconds(0.5f);
   if (Canvas_Success::inst()) Canvas_Success::inst()->Show();
 }

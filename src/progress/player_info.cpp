@@ -39,8 +39,10 @@ void PlayerInfo::SetScoreCur(int32_t v) {
 }
 
 int32_t PlayerInfo::ClampLevel(int32_t level) const {
-  const int size = DictionarySize ? DictionarySize() : INT_MAX;
-  return std::clamp(level, 1, std::max(1, size));
+  // An unknown or empty dictionary (a broken sheet) gives no upper bound: the stored level
+  // must survive a start on which the words could not be read.
+  const int size = DictionarySize ? DictionarySize() : 0;
+  return std::clamp(level, 1, size > 0 ? size : INT_MAX);
 }
 
 int32_t PlayerInfo::_wordLevelUp(int32_t upCount) { return _wordLevel = ClampLevel(_wordLevel + upCount); }
@@ -180,9 +182,9 @@ bool PlayerInfo::FromJsonText(const std::string& text) {
   Read(j, "m_Item_InterMingle", m_Item_InterMingle);
   Read(j, "m_DeletePairCount", m_DeletePairCount);
   Read(j, "m_DeleteContinuePairCount", m_DeleteContinuePairCount);
-  // Reads after the start-up load (a cloud load) keep the level inside the dictionary.
-  if (gameManagerSaveDataLoaded && *gameManagerSaveDataLoaded && DictionarySize && _wordLevel >= DictionarySize())
-    _wordLevel = DictionarySize();
+  // Every read keeps the level inside the dictionary: level N deals word N, so 0, a negative
+  // level or one past the last word would deal an empty board.
+  _wordLevel = ClampLevel(_wordLevel);
   return true;
 }
 

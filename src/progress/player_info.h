@@ -104,10 +104,9 @@ class PlayerInfo {
   // False (nothing applied) when the text is not a JSON object.
   bool FromJsonText(const std::string& text);
 
-  // Seams: the clock, the dictionary size and the game manager's "loaded" flag.
+  // Seams: the clock and the dictionary size (every read and level change stays inside it).
   static inline std::function<Clock::time_point()> Now = [] { return Clock::now(); };
-  static inline std::function<int()> DictionarySize;            // empty: no upper bound
-  static inline const bool* gameManagerSaveDataLoaded = nullptr;  // set by the game manager
+  static inline std::function<int()> DictionarySize;  // empty, or 0 words: no upper bound
 
  private:
   double SecondsSinceLastWatch() const;

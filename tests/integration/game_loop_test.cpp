@@ -35,15 +35,22 @@ int CenterMessagesWith(const std::string& piece) {
 
 // ---- rounds ---------------------------------------------------------------------------------
 
-TEST_F(GameLoop, ClearingTheBoardRaisesTheLevelPaysThreeApplesAndSavesAfterTheScreen) {
+TEST_F(GameLoop, ClearingTheBoardRaisesTheLevelPaysThreeApplesAndSavesAtOnce) {
   PlayerInfo& p = gm->playerInfo;
   const int level = p._wordLevel, apples = p._apple;
   ASSERT_TRUE(StartRoundFromLobby());
   ASSERT_FALSE(Board().usedItemCoords.empty());
+  auto savedLevel = [&] {
+    auto r = StoredRecord();
+    return r && r->is_object() && r->contains("_wordLevel") ? (*r)["_wordLevel"].get<int>() : -1;
+  };
 
   ASSERT_TRUE(ClearBoardByTouch());
   const double cleared = world->time();
   Canvas_Success* success = Canvas_Success::inst();
+  // The won level is in the store before the success screen opens: a quit now loses nothing.
+  ASSERT_TRUE(RunUntil([&] { return savedLevel() == level + 1; }, 2 * kFrame + 1e-3));
+  EXPECT_FALSE(success->IsShow());
   ASSERT_TRUE(RunUntil([&] { return success->IsShow(); }));
   const double shown = world->time();
   // The loop notices the empty board in the next pass at the latest, then waits 0.5 s.
@@ -55,17 +62,13 @@ TEST_F(GameLoop, ClearingTheBoardRaisesTheLevelPaysThreeApplesAndSavesAfterTheSc
   EXPECT_EQ(store->GetInt(PlayerInfo::appleKey), apples + 3);  // the apples are stored at once
   EXPECT_FALSE(Canvas_Fail::inst()->IsShow());
 
-  auto savedLevel = [&] {
-    auto r = StoredRecord();
-    return r && r->is_object() && r->contains("_wordLevel") ? (*r)["_wordLevel"].get<int>() : -1;
-  };
-  EXPECT_NE(savedLevel(), level + 1);  // not yet: the success screen saves it
-  ASSERT_TRUE(RunUntil([&] { return savedLevel() == level + 1; }, 2));
-  const double saved = world->time();
-  EXPECT_GE(saved - shown, 0.75 - 1e-3);
-  EXPECT_LE(saved - shown, 0.75 + kFrame + 1e-3);
   EXPECT_EQ((*StoredRecord())["_apple"].get<int>(), apples + 3);
-  EXPECT_TRUE(success->Button_Continue->gameObject()->activeSelf());
+  // The screen's own save comes with its buttons, 0.75 s after it opens.
+  ASSERT_TRUE(RunUntil([&] { return success->Button_Continue->gameObject()->activeSelf(); }, 2));
+  const double buttons = world->time();
+  EXPECT_GE(buttons - shown, 0.75 - 1e-3);
+  EXPECT_LE(buttons - shown, 0.75 + kFrame + 1e-3);
+  EXPECT_EQ(savedLevel(), level + 1);
 
   // Continue deals the next round at the new level.
   ASSERT_TRUE(PressWhenReady("Button_Continue"));
@@ -303,14 +306,14 @@ class GameStart : public GameFixture {
   void SetUp() override {}
 };
 
-TEST_F(GameStart, AStoredLevelPastTheDictionaryIsClampedToItsSize) {
+TEST_F(GameStart, AStoredLevelOutsideTheDictionaryIsClampedIntoIt) {
   Boot();
   const int size = static_cast<int>(GM::sheetMyDic->arr.size());
   ASSERT_GT(size, 1);
   struct Case {
     int stored, loaded;
   };
-  for (const Case c : {Case{size, size}, Case{size + 1, size}, Case{1000000, size}}) {
+  for (const Case c : {Case{0, 1}, Case{-5, 1}, Case{size, size}, Case{size + 1, size}, Case{1000000, size}}) {
     SCOPED_TRACE(c.stored);
     store->SetString(PlayerInfo::saveKey, "{\"_wordLevel\": " + std::to_string(c.stored) + "}");
     Reboot();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -140,6 +141,27 @@ TEST_F(PlayerInfoTest, UnreadableRecordKeepsDefaultsAndIsBackedUp) {
   QOR::LoadPlayerData(q, nullptr);
   EXPECT_EQ(q._apple, 100);
   EXPECT_EQ(q._wordLevel, 321);
+}
+
+TEST_F(PlayerInfoTest, EveryLoadKeepsTheLevelInsideTheDictionary) {
+  struct Case {
+    int dictionarySize;  // 0: the words could not be read
+    int stored, loaded;
+  };
+  const Case cases[] = {{6000, 0, 1},      {6000, -5, 1},   {6000, INT32_MIN, 1}, {6000, 1, 1},
+                        {6000, 6000, 6000}, {6000, 6001, 6000}, {6000, 321, 321},
+                        {0, 321, 321},      {0, -5, 1}};  // a broken dictionary keeps the stored level
+  for (const Case& c : cases) {
+    PlayerInfo::DictionarySize = [&] { return c.dictionarySize; };
+    engine::Prefs::SetString(PlayerInfo::saveKey, "{\"_wordLevel\":" + std::to_string(c.stored) + "}");
+    PlayerInfo p;
+    QOR::LoadPlayerData(p, nullptr);
+    EXPECT_EQ(p._wordLevel, c.loaded) << "stored " << c.stored << " with " << c.dictionarySize << " words";
+    // A later read (a cloud load) is held to the same range.
+    p._wordLevel = 50;
+    ASSERT_TRUE(p.FromJsonText("{\"_wordLevel\":" + std::to_string(c.stored) + "}"));
+    EXPECT_EQ(p._wordLevel, c.loaded);
+  }
 }
 
 TEST(PlayerInfoStore, KilledDuringSavesLeavesAWholeRecord) {
