@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the unit and integration suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the sheet checker, a headless run of the
-# game, a compile check with Emscripten's libc++ (when em++ is installed), and one quick pass
-# over the benchmarks.
+# game, a Release build, a compile check with Emscripten's libc++ (when em++ is installed),
+# and one quick pass over the benchmarks. Here our own warnings are errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" --test
 jobs=$(nproc)
 
 echo "== build"
-"$root/scripts/build.sh" "$root/build" >/dev/null
+"$root/scripts/build.sh" "$root/build" -DMOLBANE_WERROR=ON >/dev/null
 
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
@@ -21,9 +21,13 @@ echo "== headless run"
 "$root/build/molbane" --headless --memory-store --frames 600
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-"$root/scripts/build.sh" "$root/build-asan" -DMOLBANE_SANITIZE=ON -DMOLBANE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+"$root/scripts/build.sh" "$root/build-asan" -DMOLBANE_SANITIZE=ON -DMOLBANE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DMOLBANE_WERROR=ON >/dev/null
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== Release build"
+"$root/scripts/build.sh" "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DMOLBANE_WERROR=ON >/dev/null
 
 echo "== the browser build's standard library"
 "$root/scripts/check-web.sh"
