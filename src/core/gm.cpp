@@ -13,6 +13,7 @@
 #include "core/json_array_helper.h"
 #include "core/qor_util.h"
 #include "core/sm.h"
+#include "data/custom_words.h"
 #include "data/sheets.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
@@ -398,55 +399,10 @@ void GM::ReadCustomFile() {
   if (folder.empty()) return errorReport();
   std::ifstream in(folder + "/a.txt", std::ios::binary);
   if (!in) return errorReport();
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> lines;
-  std::string cur;
-  for (size_t i = 0; i < all.size(); ++i) {
-    const char c = all[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) lines.push_back(cur);
-  if (lines.empty()) ShowCenter("<color=#FFB849>File Data Error</color>", 3);
-  customWords.clear();
-  auto clean = [](std::string s) {
-    const auto b = s.find_first_not_of(" \t\r\n\v\f");
-    const auto e = s.find_last_not_of(" \t\r\n\v\f");
-    s = b == std::string::npos ? "" : s.substr(b, e - b + 1);
-    std::string out;
-    for (char c : s)
-      if (c != '"') out += c;
-    return out;
-  };
-  for (size_t n = 0; n < lines.size() && n < 1000; ++n) {
-    std::vector<std::string> cols;
-    size_t start = 0;
-    while (true) {
-      const size_t tab = lines[n].find('\t', start);
-      cols.push_back(lines[n].substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    if (cols.size() < 2) {
-      engine::Log::Infof("Error ", lines[n]);
-      continue;
-    }
-    MyDicInfo w;
-    w.id = clean(cols[0]);
-    w.grade = 1;
-    w.pumsa = E_Pumsa::Noun;
-    w.simpleNumber = static_cast<int32_t>(customWords.size());
-    w.meanKorea = clean(cols[1]);
-    w.meanEnglish = w.meanJapan = w.meanChina = w.meanSpain = w.id;
-    w.seqNum = static_cast<int32_t>(customWords.size());
-    engine::Log::Infof(w.id, " ", w.meanKorea);
-    customWords.push_back(w);
-  }
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (IsBlankText(all)) ShowCenter("<color=#FFB849>File Data Error</color>", 3);
+  customWords = ParseCustomWords(all);
+  for (const MyDicInfo& w : customWords) engine::Log::Infof(w.id, " ", w.meanKorea);
   if (customWords.empty()) return errorReport();
   const std::string json = JsonArrayHelper::ToJson(customWords);
   engine::Log::Infof(customWords[0].id, " json = ", json);

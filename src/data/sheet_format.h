@@ -31,7 +31,9 @@ std::vector<std::string_view> SplitSheetLines(std::string_view text);
 std::vector<SheetLine> SheetRecordLines(std::string_view text);
 // A decimal 32-bit signed integer with an optional sign and surrounding white space.
 std::optional<int32_t> ParseSheetInt(std::string_view text);
-// True when the text is empty or only white space (ASCII, no-break and ideographic spaces).
+// True when the text is empty or only white space (ASCII and every Unicode space).
 bool IsBlankText(std::string_view text);
+// `text` without the white space around it (ASCII, every Unicode space, byte-order marks).
+std::string_view TrimBlanks(std::string_view text);
 // `text` with every occurrence of `from` replaced by `to`.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -2,9 +2,14 @@
 // the link (the desktop has no share sheet), downloads live in XDG_DOWNLOAD_DIR or ~/Downloads.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/os.h"
 
 namespace platform {
 std::unique_ptr<engine::OsServices> MakeDesktopOs();
+
+// The address a browser opens for `url`: web links as they are, store links ("market://")
+// as the store's web pages; empty for anything else, which is never opened.
+std::string DesktopLinkFor(const std::string& url);
 }
