@@ -40,21 +40,28 @@ void QorCustomButton::OnPointerDown(const engine::PointerEvent&) {
   isPointDown_ = true;
   if (OnPointDown) OnPointDown();
   // Before the rest scale is known there is nothing to blend from; feedback starts after.
-  if (isStarted_ && gameObject()->activeInHierarchy()) StartCoroutine(ScaleRoutine(true));
+  BlendTo(true);
 }
 
 void QorCustomButton::OnPointerUp(const engine::PointerEvent&) {
   isPointDown_ = false;
   if (OnPointUp) OnPointUp();
-  if (isStarted_ && gameObject()->activeInHierarchy()) StartCoroutine(ScaleRoutine(false));
+  BlendTo(false);
+}
+
+// One blend at a time: the newer one replaces the older, which would otherwise finish later
+// and put its own goal back (a release blend that completes in a long frame left the button
+// at its pressed size).
+void QorCustomButton::BlendTo(bool pressed) {
+  scaleRoutine_.Stop();
+  if (isStarted_ && gameObject()->activeInHierarchy()) scaleRoutine_ = StartCoroutine(ScaleRoutine(pressed));
 }
 
 void QorCustomButton::OnPointerClick(const engine::PointerEvent&) {
   if (OnPointClick) OnPointClick();
 }
 
-// Blends between rest and pressed scale; ends early (snapping to its goal) when the pointer
-// state turns the other way, so a quick release hands over to the release blend.
+// Blends between rest and pressed scale in real time.
 engine::Routine QorCustomButton::ScaleRoutine(bool toPressed) {
   const Vec3 from = toPressed ? m_InitSizeDelta : m_ScaleFactor;
   const Vec3 to = toPressed ? m_ScaleFactor : m_InitSizeDelta;
@@ -63,10 +70,7 @@ engine::Routine QorCustomButton::ScaleRoutine(bool toPressed) {
     elapsed += engine::Time::unscaledDeltaTime();
     const float t = m_TimeFactor > 0 ? elapsed / m_TimeFactor : 1.0f;
     SetBgScale(LerpVec(from, to, engine::Clamp01(t)));
-    if (t >= 1 || isPointDown_ != toPressed) {
-      SetBgScale(to);
-      co_return;
-    }
+    if (t >= 1) co_return;
     co_await engine::WaitForNextFrame();
   }
 }

@@ -61,12 +61,14 @@ class QorCustomButton : public engine::Component, public engine::PointerHandler 
 
  private:
   engine::Routine StartRoutine();
+  void BlendTo(bool pressed);
   engine::Routine ScaleRoutine(bool toPressed);
   void SetBgScale(const engine::Vec3& s);
 
   bool isPointDown_ = false;
   bool isStarted_ = false;
   engine::RoutineHandle startRoutine_;
+  engine::RoutineHandle scaleRoutine_;
 };
 
 }  // namespace QOR

@@ -60,6 +60,34 @@ TEST(QorCustomButton, ScalesInRealTimeAndDeactivationReturnsToRest) {
   EXPECT_FALSE(button->m_IsPointDown());
 }
 
+// A click whose release lands in a long frame (a fresh session's first frames are) must not
+// leave the button at its pressed size: the press blend may not outlive the release blend.
+TEST(QorCustomButton, AQuickClickReturnsToRestWhateverTheReleaseFrameTakes) {
+  for (float releaseFrame : {1 / 60.0f, 0.04f, 0.06f, 0.25f}) {
+    SCOPED_TRACE(releaseFrame);
+    UiWorld ui;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* btnObj = GameObject::Create("Button", canvas);
+    btnObj->AddComponent<engine::RectTransform>()->sizeDelta = {300, 140};
+    GameObject* bg = GameObject::Create("Bg", btnObj);
+    bg->AddComponent<engine::RectTransform>()->sizeDelta = {300, 140};
+    bg->AddComponent<engine::Image>();
+    auto* button = btnObj->AddComponent<QOR::QorCustomButton>();
+    button->m_ScaleFactor = {0.95f, 0.95f, 1};
+    ui.Step();
+    ui.Step();
+    ASSERT_TRUE(button->m_IsStarted());
+    const engine::Vec2 at = UiWorld::Centre(bg);
+    ui.Press(at);
+    ui.Feed(engine::InputEvent::Type::PointerUp, at);
+    ui.Step(releaseFrame);
+    ui.Run(0.2f);
+    EXPECT_EQ(bg->transform.localScale, (Vec3{1, 1, 1}));
+  }
+}
+
 TEST(CanvasFade, MaskPairBackToBackLeavesTheLayerHiddenAndTheGateOpen) {
   UiWorld ui;
   GameObject* root = ui.MakeRoot();
