@@ -239,8 +239,10 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   flow_ = "round";  // the board takes touches from here on
   while (true) {
     if ((state & PlayModeRun) == 0) break;
-    if (molbane && molbane->usedItemCoords.empty() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);
-    if (sr->remainTime() <= 0 && sr->_state == E_PlayResult::Continue) StageFail(*sr);
+    // A full-screen advert suspends the round: it is neither won nor lost under the card.
+    const bool suspended = googleAdsManager && googleAdsManager->IsShowingFullScreen();
+    if (!suspended && molbane && molbane->usedItemCoords.empty() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);
+    if (!suspended && sr->remainTime() <= 0 && sr->_state == E_PlayResult::Continue) StageFail(*sr);
     if (engine::World::Current().input().BackKeyDown() && QorEscControl::_LockState() != E_QorEscControl::Lock) {
       if (Action top = QorEscControl::_LastPopup()) top();
       else if (Canvas_Play::inst()) Canvas_Play::inst()->OnOption();

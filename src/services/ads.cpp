@@ -66,6 +66,8 @@ void GoogleAdsManager::HideBanner() {
 float GoogleAdsManager::GetHeightInPixels() const { return 60 * engine::UiScale() * 1080 / 376; }
 float GoogleAdsManager::GetWidthInPixels() const { return 1080 * engine::UiScale(); }
 
+bool GoogleAdsManager::IsShowingFullScreen() const { return HouseAdCard::AnyFullScreenUp(); }
+
 bool GoogleAdsManager::PlayInterStitial() {
   if (interstitial_) return false;  // one is up already
   interstitialAdRequest = BuildRequest();

@@ -70,6 +70,9 @@ class GoogleAdsManager : public IADS_QOR {
   int32_t PlayVideoResult() override { return rewardVideoResult; }
   float GetHeightInPixels() const;
   float GetWidthInPixels() const;
+  // True while an interstitial or a reward video covers the screen: the game stands still
+  // under it (no game time passes) and a round can neither be won nor lost.
+  bool IsShowingFullScreen() const;
 
   // Events of the advert layer (the reward card reports them).
   void OnUserEarnedReward() { rewardVideoResult |= Success; }

@@ -1,10 +1,16 @@
 // The on-screen cards of our own advert layer: the banner strip, the interstitial card and the
 // reward-video card with its countdown. Each is a prefab under "Ads/" with its own canvas
 // above every screen; the card reports to its provider through the callbacks set here.
+//
+// A full-screen card (interstitial or reward video) suspends the game as a phone's full-screen
+// advert does: game time stands still while it is up (the time scale in force before it is
+// given back when the last card goes), and the back key is the card's. The card itself runs
+// on real time, so its countdown and its close button work while the game stands still.
 #pragma once
 #include <functional>
 #include <string>
 
+#include "core/action.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/ui/graphic.h"
@@ -30,10 +36,21 @@ class HouseAdCard : public engine::Component {
   void Close();  // early for a reward video: no reward
   bool Finished() const { return finished_; }
 
+  // True while any interstitial or reward-video card is up (from Open to Close).
+  static bool AnyFullScreenUp();
+
+  // Game time held at 0, the back-key step kept on top of the stack (newest card only).
+  void LateUpdate() override;
+  void OnDestroy() override;  // a card destroyed without Close still lets go of the game
   static void Describe(engine::TypeInfo<HouseAdCard>& t);
 
  private:
   engine::Routine Run(Kind kind, float seconds, float closeDelay);
+  void Suspend();   // joins the open full-screen cards: game time stops, the back key is ours
+  void Resume();    // leaves them; the last one out gives the time scale back
+  Action BackKeyStep();
+  void OnBackKey();  // interstitial: closes once its close button shows; video: ends it early
+  bool closeReady_ = false;  // the back key may close the card
   bool finished_ = false;
   bool closed_ = false;
 };
