@@ -1,9 +1,11 @@
 // molbane: picks the backend, sets the engine up, loads the main scene and runs it.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "app/autoplay.h"
 #include "app/measure.h"
@@ -57,12 +59,30 @@ bool WriteShot(const engine::DrawList& frame, const std::string& file) {
     std::printf("screenshot: %s\n", file.c_str());
     return true;
   }
-  std::fprintf(stderr, "molbane: could not write %s\n", file.c_str());
+  std::fprintf(stderr, "molbane: --screenshot: could not write %s\n", file.c_str());
 #else
   (void)frame;
-  std::fprintf(stderr, "molbane: screenshots need the SDL backend (%s not written)\n", file.c_str());
+  std::fprintf(stderr, "molbane: --screenshot needs the SDL backend (%s not written)\n", file.c_str());
 #endif
   return false;
+}
+
+// Why `file` cannot be written, found before the run so that a long run is not wasted on
+// it: its folder is missing, or the name is a folder. Empty when it looks writable.
+std::string OutputFileProblem(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::path path(file);
+  if (std::filesystem::is_directory(path, ec)) return file + " is a folder";
+  const std::filesystem::path folder = path.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    return "cannot write " + file + ": there is no folder " + folder.string();
+  return {};
+}
+
+// The scene-shot names, checked before the game starts (the list is SceneShotNames()).
+bool IsSceneShotName(const std::string& name) {
+  const std::string names = std::string(", ") + Screens::SceneShotNames() + ",";
+  return name.find(',') == std::string::npos && names.find(", " + name + ",") != std::string::npos;
 }
 
 }  // namespace
@@ -72,9 +92,33 @@ int main(int argc, char** argv) {
   AppOptions o;
   std::string error;
   if (!ParseOptions(argc, argv, o, error)) {
-    if (!error.empty()) std::fprintf(stderr, "molbane: %s\n", error.c_str());
-    std::fputs(UsageText(), error.empty() ? stdout : stderr);
-    return error.empty() ? 0 : 2;
+    if (error.empty()) {
+      std::fputs(UsageText(), stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "molbane: %s\ntry 'molbane --help' for the options\n", error.c_str());
+    return 2;
+  }
+  // Switches whose value is only known to be wrong against the files and the game: refused
+  // before anything is read or written.
+  const std::pair<const char*, const std::string*> outputs[] = {{"--screenshot", &o.screenshot},
+                                                                {"--dump", &o.dumpDrawList}};
+  for (const auto& [option, file] : outputs) {
+    if (file->empty()) continue;
+    if (const std::string problem = OutputFileProblem(*file); !problem.empty()) {
+      std::fprintf(stderr, "molbane: %s: %s\n", option, problem.c_str());
+      return 2;
+    }
+  }
+#ifndef MOLBANE_HAVE_SDL
+  if (!o.screenshot.empty()) {
+    std::fprintf(stderr, "molbane: --screenshot needs the SDL backend, which this build lacks\n");
+    return 2;
+  }
+#endif
+  if (!o.sceneShot.empty() && !IsSceneShotName(o.sceneShot)) {
+    std::fprintf(stderr, "molbane: --scene-shot takes %s, not '%s'\n", Screens::SceneShotNames(), o.sceneShot.c_str());
+    return 2;
   }
   if (o.checkSheets) return RunSheetChecker(engine::Paths::Assets() + "/sheets", std::cout);
   if (!o.writeSounds.empty()) {
@@ -108,7 +152,9 @@ int main(int argc, char** argv) {
   engine::Speech::Install(platform::MakeEspeakVoice());
 #endif
   // Links open only for a person at a window; headless runs log them.
-  const bool wantWindow = !o.headless && o.screenshot.empty() && HaveDisplay() && o.autoplayRounds == 0;
+  // A run that writes its last frame to a file (--screenshot, --dump) is drawn headless.
+  const bool frameToFile = !o.screenshot.empty() || !o.dumpDrawList.empty();
+  const bool wantWindow = !o.headless && !frameToFile && HaveDisplay() && o.autoplayRounds == 0;
   if (wantWindow) engine::Os::Install(platform::MakeDesktopOs());
   engine::World world;
   RegisterGameComponents();
@@ -116,7 +162,7 @@ int main(int argc, char** argv) {
   engine::InstallUi(world);
   if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
   if (!o.sceneShot.empty() && !Screens::StartSceneShot(o.sceneShot)) {
-    std::fprintf(stderr, "molbane: unknown scene shot '%s' (%s)\n", o.sceneShot.c_str(), Screens::SceneShotNames());
+    std::fprintf(stderr, "molbane: --scene-shot takes %s, not '%s'\n", Screens::SceneShotNames(), o.sceneShot.c_str());
     return 2;
   }
 
@@ -141,8 +187,9 @@ int main(int argc, char** argv) {
   }
   int64_t ran = 0;
   bool windowed = false;
+  int status = 0;
 #ifdef MOLBANE_HAVE_SDL
-  if (!o.headless && o.screenshot.empty() && HaveDisplay()) {
+  if (!o.headless && !frameToFile && HaveDisplay()) {
     SdlWindowBackend window;
     if (window.Open(o.windowWidth, o.windowHeight)) {
       windowed = true;
@@ -157,9 +204,16 @@ int main(int argc, char** argv) {
     run.fixedStep = 1.0 / 57.0;
     if (run.frames < 0) run.frames = autoplay ? 57LL * 3600 : 600;
     ran = engine::Run(world, backend, run);
-    if (!o.screenshot.empty() && !WriteShot(backend.LastFrame(), o.screenshot)) return 1;
+    // A frame that cannot be written fails the run, after the progress is saved below.
+    if (!o.screenshot.empty() && !WriteShot(backend.LastFrame(), o.screenshot)) status = 1;
     if (!o.dumpDrawList.empty()) {
-      std::ofstream(o.dumpDrawList) << backend.LastFrame().Dump();
+      std::ofstream out(o.dumpDrawList, std::ios::binary);
+      out << backend.LastFrame().Dump();
+      out.close();
+      if (!out) {
+        std::fprintf(stderr, "molbane: --dump: could not write %s\n", o.dumpDrawList.c_str());
+        status = 1;
+      }
     }
   }
   std::printf("frames: %lld\n", static_cast<long long>(ran));
@@ -167,5 +221,5 @@ int main(int argc, char** argv) {
   if (autoplay)
     std::printf("autoplay: %d of %d rounds played, %d won\n", autoplay->RoundsPlayed(), o.autoplayRounds, autoplay->Wins());
   engine::Prefs::Save();
-  return 0;
+  return status;
 }

@@ -1,47 +1,83 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace {
+
+// A whole argument as a decimal number: an optional minus sign and digits, nothing around
+// them, and within the range of the type (strtoll would quietly clamp 99999999999999999999).
 bool ToNumber(const char* s, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(s, &end, 10);
-  return end && *end == '\0' && end != s;
+  const char* end = s + std::strlen(s);
+  auto [stop, ec] = std::from_chars(s, end, out);
+  return ec == std::errc() && stop == end && stop != s;
 }
+
+// "WxH" exactly: two decimal numbers joined by a lower-case x, nothing before or after.
+bool ToSize(const char* s, long long& w, long long& h) {
+  const char* x = std::strchr(s, 'x');
+  if (!x) return false;
+  const char* end = s + std::strlen(s);
+  auto [wStop, wEc] = std::from_chars(s, x, w);
+  auto [hStop, hEc] = std::from_chars(x + 1, end, h);
+  return wEc == std::errc() && wStop == x && hEc == std::errc() && hStop == end;
+}
+
+bool IsLanguageCode(const char* v) {
+  for (const char* code : {"ko", "en", "ja", "zh", "es"})
+    if (!std::strcmp(v, code)) return true;
+  return false;
+}
+
+// The window's sides, in pixels: below 64 nothing can be read, and above 8192 the frame is
+// larger than any display and only costs memory (a headless frame is width x height x 4 bytes).
+constexpr long long kMinWindowSide = 64, kMaxWindowSide = 8192;
+
 }  // namespace
 
 const char* UsageText() {
   return "usage: molbane [options]\n"
          "  --headless             run without a window\n"
          "  --frames N             run N frames, then exit\n"
-         "  --autoplay [ROUNDS]    the game plays itself (default 3 rounds)\n"
+         "  --autoplay [ROUNDS]    the game plays itself, ROUNDS >= 1 rounds (default 3)\n"
          "  --lang ko|en|ja|zh|es  device language\n"
          "  --data-dir DIR         where progress is stored\n"
          "  --memory-store         keep progress in memory only\n"
          "  --measure              play a round headless and print start-up, frame and memory figures\n"
-         "  --window WxH           window size (default 540x960)\n"
+         "  --window WxH           window size, 64 to 8192 a side (default 540x960)\n"
          "  --screenshot FILE.png  render the last frame to a PNG (no display needed)\n"
          "  --scene-shot NAME      open this screen before the shot: lobby, play, options, apple,\n"
          "                         message, success, fail (in place after about 170 frames)\n"
-         "  --dump FILE            write the last frame's draw list as text\n"
+         "  --dump FILE            write the last frame's draw list as text (no display needed)\n"
          "  --seed N               seed the random generator with a 32-bit number (a replay;\n"
          "                         otherwise every launch seeds it from the system)\n"
          "  --check-sheets         check the shipped data sheets and exit\n"
          "  --write-sounds DIR     write every sound as a WAV file and exit\n"
-         "  --game-test --ad-test --frame-test --test-language CODE   test switches\n";
+         "  --game-test --ad-test --frame-test   test switches\n"
+         "  --test-language ko|en|ja|zh|es|other   test switch: play as if the device had this language\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
+    // The switch's value; a refusal names the switch and what it takes.
     auto next = [&](const char* what) -> const char* {
       if (i + 1 >= argc) {
         error = std::string(a) + " needs " + what;
         return nullptr;
       }
       return argv[++i];
+    };
+    // A file or folder: an empty one would quietly mean "not given" (or the default store).
+    auto nextPath = [&](const char* what) -> const char* {
+      const char* v = next(what);
+      if (v && !*v) {
+        error = std::string(a) + " needs " + what + ", not an empty name";
+        return nullptr;
+      }
+      return v;
     };
     long long n = 0;
     if (!std::strcmp(a, "--headless")) {
@@ -51,19 +87,21 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!v || !ToNumber(v, n) || n < 0) return error = "--frames needs a number >= 0", false;
       o.frames = n;
     } else if (!std::strcmp(a, "--autoplay")) {
+      // The round count is optional: the next argument is it unless that is another switch.
       o.autoplayRounds = 3;
-      if (i + 1 < argc && ToNumber(argv[i + 1], n)) {
+      if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+        const char* v = argv[++i];
+        if (!ToNumber(v, n) || n < 1 || n > INT32_MAX)
+          return error = std::string("--autoplay takes a number of rounds >= 1, not ") + v, false;
         o.autoplayRounds = static_cast<int>(n);
-        ++i;
       }
     } else if (!std::strcmp(a, "--lang")) {
       const char* v = next("a language code");
       if (!v) return false;
-      if (std::strcmp(v, "ko") && std::strcmp(v, "en") && std::strcmp(v, "ja") && std::strcmp(v, "zh") && std::strcmp(v, "es"))
-        return error = std::string("--lang takes ko, en, ja, zh or es, not ") + v, false;
+      if (!IsLanguageCode(v)) return error = std::string("--lang takes ko, en, ja, zh or es, not ") + v, false;
       o.lang = v;
     } else if (!std::strcmp(a, "--data-dir")) {
-      const char* v = next("a folder");
+      const char* v = nextPath("a folder");
       if (!v) return false;
       o.dataDir = v;
     } else if (!std::strcmp(a, "--memory-store")) {
@@ -72,21 +110,22 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.measure = true;
     } else if (!std::strcmp(a, "--window")) {
       const char* v = next("WxH");
-      int w = 0, h = 0;
-      if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64)
-        return error = "--window needs WxH, e.g. 540x960", false;
-      o.windowWidth = w;
-      o.windowHeight = h;
+      long long w = 0, h = 0;
+      if (!v || !ToSize(v, w, h) || w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide ||
+          h > kMaxWindowSide)
+        return error = "--window needs WxH with sides from 64 to 8192, e.g. 540x960", false;
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
     } else if (!std::strcmp(a, "--screenshot")) {
-      const char* v = next("a file name");
+      const char* v = nextPath("a file name");
       if (!v) return false;
       o.screenshot = v;
     } else if (!std::strcmp(a, "--scene-shot")) {
-      const char* v = next("a screen name");
+      const char* v = nextPath("a screen name");
       if (!v) return false;
       o.sceneShot = v;
     } else if (!std::strcmp(a, "--dump")) {
-      const char* v = next("a file name");
+      const char* v = nextPath("a file name");
       if (!v) return false;
       o.dumpDrawList = v;
     } else if (!std::strcmp(a, "--seed")) {
@@ -98,7 +137,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     } else if (!std::strcmp(a, "--check-sheets")) {
       o.checkSheets = true;
     } else if (!std::strcmp(a, "--write-sounds")) {
-      const char* v = next("a folder");
+      const char* v = nextPath("a folder");
       if (!v) return false;
       o.writeSounds = v;
     } else if (!std::strcmp(a, "--game-test")) {
@@ -108,8 +147,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     } else if (!std::strcmp(a, "--frame-test")) {
       o.frameTest = true;
     } else if (!std::strcmp(a, "--test-language")) {
+      // "other" tries the game on a device language it does not know.
       const char* v = next("a language code");
       if (!v) return false;
+      if (!IsLanguageCode(v) && std::strcmp(v, "other"))
+        return error = std::string("--test-language takes ko, en, ja, zh, es or other, not ") + v, false;
       o.testLanguage = v;
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       error = "";

@@ -32,6 +32,45 @@ class QuietLog {
 
 // ---- UTF-8 and scripts ----
 
+// Where `s` stops being UTF-8 (the offset of the first byte that does not belong), or npos
+// when all of it is. Not UTF-8: stray continuation bytes, cut sequences, overlong forms,
+// UTF-16 surrogates and anything past U+10FFFF.
+size_t MalformedUtf8At(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int n = 0;
+    char32_t cp = 0, least = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c >> 5) == 0x6) {
+      n = 2, cp = c & 0x1F, least = 0x80;
+    } else if ((c >> 4) == 0xE) {
+      n = 3, cp = c & 0x0F, least = 0x800;
+    } else if ((c >> 3) == 0x1E) {
+      n = 4, cp = c & 0x07, least = 0x10000;
+    } else {
+      return i;
+    }
+    if (i + n > s.size()) return i;
+    for (int k = 1; k < n; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if ((next >> 6) != 0x2) return i;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    i += static_cast<size_t>(n);
+  }
+  return std::string_view::npos;
+}
+
+// The letters (code points) of well-formed UTF-8 text: every byte that does not continue one.
+size_t LetterCount(std::string_view s) {
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) >> 6) != 0x2; }));
+}
+
 std::vector<char32_t> CodePoints(std::string_view s) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < s.size();) {
@@ -160,11 +199,32 @@ bool IsLowerCaseWord(std::string_view id) {
 
 std::string At(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
 
+// Reports every column of a record line that is not UTF-8 (it would show as boxes); true
+// when there was one. The report names the column and byte, never the bytes themselves, so
+// that it stays readable text; the line's other checks are skipped, as they would quote it.
+bool ReportMalformedText(const SheetLine& line, SheetReport& report) {
+  bool any = false;
+  for (size_t col = 0; col < line.cols.size(); ++col) {
+    const size_t at = MalformedUtf8At(line.cols[col]);
+    if (at == std::string_view::npos) continue;
+    report.faults.push_back(At(line.number, "column " + std::to_string(col + 1) + " is not UTF-8 text (byte " +
+                                                std::to_string(at + 1) + " of it); it would show as boxes"));
+    any = true;
+  }
+  return any;
+}
+
+// A word or meaning is shown whole: on the lobby's word card and the play screen, where a few
+// lines at the game's type size are all the room there is. The longest shipped one is 53
+// letters; 200 leaves an editor room for long senses and still catches a pasted paragraph
+// that would cover the lobby.
+constexpr size_t kMaxMeaningLetters = 200;
+
 // Repeated ids of the record lines (column 1), each reported at the line that repeats it.
 void ReportDuplicateLines(const std::vector<SheetLine>& lines, SheetReport& report) {
   std::unordered_map<std::string_view, int> first;
   for (const SheetLine& line : lines) {
-    if (line.cols.size() < 2) continue;
+    if (line.cols.size() < 2 || MalformedUtf8At(line.cols[1]) != std::string_view::npos) continue;
     auto [it, added] = first.emplace(line.cols[1], line.number);
     if (!added)
       report.faults.push_back(At(line.number, "duplicate id \"" + std::string(line.cols[1]) + "\" (first at line " +
@@ -268,12 +328,26 @@ SheetReport CheckDictionarySheet(const std::string& text, const std::string& hun
   for (const SheetLine& line : lines) {
     SheetFault fault;
     std::optional<MyDicInfo> info = MyDicInfo::ParseRecord(line, seq++, &fault);
+    if (ReportMalformedText(line, report)) continue;
     if (!info) {
       report.faults.push_back(At(line.number, fault.message));
       continue;
     }
     if (!IsLowerCaseWord(info->id) && !IdAllowed().count(info->id))
       report.faults.push_back(At(line.number, "id \"" + info->id + "\" is not a lower-case English word"));
+    if (const size_t letters = LetterCount(info->id); letters > kMaxMeaningLetters)
+      report.faults.push_back(At(line.number, "id is " + std::to_string(letters) + " characters long (at most " +
+                                                  std::to_string(kMaxMeaningLetters) + ")"));
+    const std::pair<const char*, const std::string*> meanings[] = {{"Korean", &info->meanKorea},
+                                                                   {"English", &info->meanEnglish},
+                                                                   {"Japanese", &info->meanJapan},
+                                                                   {"Chinese", &info->meanChina},
+                                                                   {"Spanish", &info->meanSpain}};
+    for (const auto& [column, value] : meanings)
+      if (const size_t letters = LetterCount(*value); letters > kMaxMeaningLetters)
+        report.faults.push_back(At(line.number, std::string(column) + " meaning of \"" + info->id + "\" is " +
+                                                    std::to_string(letters) + " characters long (at most " +
+                                                    std::to_string(kMaxMeaningLetters) + ")"));
     CheckKoreanMeaning(*info, line.number, haveHunspell ? &stems : nullptr, report);
     CheckScript(info->meanJapan, "Japanese", IsJapaneseLetter, line.number, report);
     CheckScript(info->meanChina, "Chinese", IsCjk, line.number, report);
@@ -309,6 +383,7 @@ SheetReport CheckTextSheet(const std::string& text) {
   for (const SheetLine& line : lines) {
     SheetFault fault;
     std::optional<TextInfo> info = TextInfo::ParseRecord(line, &fault);
+    if (ReportMalformedText(line, report)) continue;
     if (!info) {
       report.faults.push_back(At(line.number, fault.message));
       continue;
@@ -348,6 +423,7 @@ SheetReport CheckStageSheet(const std::string& text) {
   for (const SheetLine& line : lines) {
     SheetFault fault;
     std::optional<StageInfo> info = StageInfo::ParseRecord(line, &fault);
+    if (ReportMalformedText(line, report)) continue;
     if (!info) {
       report.faults.push_back(At(line.number, fault.message));
       continue;

@@ -1,6 +1,7 @@
 // The sheet checker: reads the shipped sheets with the game's own parsers and lists every fault
-// a sheet must not ship with (parse errors with their line, repeated ids, missing or empty
-// texts, meanings in the wrong script, badly spaced meanings), plus warnings worth a look.
+// a sheet must not ship with (parse errors with their line, repeated ids, text that is not
+// UTF-8, missing or empty texts, meanings in the wrong script, badly spaced or overlong
+// meanings), plus warnings worth a look.
 #pragma once
 #include <iosfwd>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/log.h"
@@ -24,12 +25,39 @@ struct Pending {
   const Json* node;  // the component's JSON (for reference overrides)
 };
 
+// Why a template path is refused, or empty when it is fine. A path names a file inside the
+// prefab folder, with "/" between folders: ".." steps, absolute paths and backslashes (a
+// folder separator elsewhere) could reach any file.
+std::string PathProblem(const std::string& path) {
+  if (path.empty()) return "the path is empty";
+  if (path.front() == '/') return "the path is absolute";
+  if (path.find('\\') != std::string::npos) return "the path holds a backslash";
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    if (path.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0)
+      return "the path steps out with \"..\"";
+    if (slash == std::string::npos) return {};
+    start = slash + 1;
+  }
+}
+
 class Builder {
  public:
-  explicit Builder(std::string where) : where_(std::move(where)) {}
+  // `prefab`: the template being instantiated (empty for a scene file or bare JSON).
+  explicit Builder(std::string where, std::string prefab = {}) : where_(std::move(where)) {
+    if (!prefab.empty()) including_.push_back(std::move(prefab));
+  }
 
-  // Makes `node` under `parent`, switched off when `inactiveRoot`; returns the object.
+  // Makes `node` under `parent`, switched off; returns the object, or null when the node is
+  // left out (not an object, too deep, past the object limit).
   GameObject* Make(const Json& node, GameObject* parent, int depth) {
+    if (made_ >= Resources::kMaxObjectsPerInstance) {
+      if (!overLimit_)
+        Log::Errorf(where_, ": more than ", Resources::kMaxObjectsPerInstance,
+                    " objects in one instance (do templates hold each other over and over?); the rest is left out");
+      overLimit_ = true;
+      return nullptr;
+    }
     if (depth > 64) {
       Log::Errorf(where_, ": nesting deeper than 64 levels; stopped");
       return nullptr;
@@ -41,16 +69,25 @@ class Builder {
     const Json* base = nullptr;
     const Prefab* nested = nullptr;
     if (auto p = ReadString(node, "prefab")) {
-      nested = Resources::Load(*p);
-      if (nested) base = &nested->root;
-      else Log::Errorf(where_, ": nested prefab '", *p, "' not found");
+      // A template inside itself would be an endless tree: this node is made without it.
+      if (std::find(including_.begin(), including_.end(), *p) != including_.end()) {
+        Log::Errorf(where_, ": nested prefab '", *p, "' includes itself; left out");
+      } else {
+        nested = Resources::Load(*p);
+        if (nested) base = &nested->root;
+        else Log::Errorf(where_, ": nested prefab '", *p, "' not found");
+      }
     }
     std::string name = ReadString(node, "name").value_or(base ? ReadString(*base, "name").value_or("") : "");
     if (name.empty()) name = "Object";
     GameObject* obj = GameObject::Create(name, parent, false);
+    ++made_;
     if (!root_) root_ = obj;
+    // Everything below this node is inside the nested template, its own children included.
+    if (nested) including_.push_back(nested->path);
     if (base) Fill(obj, *base, depth, nested->path);
     Fill(obj, node, depth, where_);
+    if (nested) including_.pop_back();
     bool active = ReadBool(node, "active").value_or(base ? ReadBool(*base, "active").value_or(true) : true);
     wantActive_.push_back({obj, active});
     return obj;
@@ -134,6 +171,9 @@ class Builder {
     bool active;
   };
   std::string where_;
+  std::vector<std::string> including_;  // the templates the node being made is inside of
+  int made_ = 0;
+  bool overLimit_ = false;
   GameObject* root_ = nullptr;
   std::vector<Pending> pending_;
   std::vector<Want> wantActive_;
@@ -163,6 +203,10 @@ void CopyTree(const GameObject* src, GameObject* dst, std::vector<Component*>& c
 
 const Prefab* Resources::Load(const std::string& path) {
   auto& cache = Cache();
+  if (const std::string problem = PathProblem(path); !problem.empty()) {
+    Log::Errorf("Resources.Load: refused '", path, "': ", problem, " (a template is named inside the prefab folder)");
+    return nullptr;
+  }
   if (auto it = cache.find(path); it != cache.end()) return it->second.get();
   std::string text;
   const std::string file = Paths::Assets() + "/prefabs/" + path + ".json";
@@ -199,7 +243,7 @@ GameObject* Resources::Instantiate(const Prefab* prefab, GameObject* parent) {
     Log::Error("Instantiate: no template");
     return nullptr;
   }
-  Builder b(prefab->path);
+  Builder b(prefab->path, prefab->path);
   GameObject* obj = b.Make(prefab->root, parent, 0);
   if (!obj) return nullptr;
   obj->AddComponent<PrefabSource>()->prefab = prefab;

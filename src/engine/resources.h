@@ -12,6 +12,10 @@
 // are logged with the file, the object path and the fault; the object is made without
 // that piece. Instantiation first builds the whole tree switched off, sets properties,
 // binds references by child name, then switches it on, so Awake sees a complete tree.
+// A nested prefab that is already being made further up (a template inside itself) is left
+// out of that node, and one instance stops at kMaxObjectsPerInstance objects; both are logged
+// and the tree made so far is kept. Template paths stay inside the prefab folder: "..",
+// absolute paths and backslashes are refused.
 #pragma once
 #include <map>
 #include <memory>
@@ -29,6 +33,11 @@ struct Prefab {
 
 class Resources {
  public:
+  // The most objects one instantiation makes (a scene file: each of its roots). The largest
+  // shipped window has a few hundred; the bound stops templates that hold other templates
+  // several times over from growing the tree exponentially.
+  static constexpr int kMaxObjectsPerInstance = 10000;
+
   // The template at `path` (without ".json"), read once and kept; null when missing or broken.
   static const Prefab* Load(const std::string& path);
   // A template made from JSON text (tests, generated content).

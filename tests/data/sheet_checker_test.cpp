@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "data/sheet_checker.h"
 #include "data/text_ids.h"
@@ -73,6 +74,64 @@ TEST(SheetChecker, FindsEveryDictionaryFaultWithItsLine) {
   bool verbWarning = false;
   for (const std::string& w : report.warnings) verbWarning |= w.rfind("line 9: ", 0) == 0 && w.find("다") != std::string::npos;
   EXPECT_TRUE(verbWarning) << Faults(report);
+}
+
+// Text that is not UTF-8 shows as boxes: every malformed form is a fault at its line, in each
+// sheet, and the report quotes none of the bad bytes. Well-formed text of any length in bytes
+// passes.
+TEST(SheetChecker, TextThatIsNotUtf8IsAFault) {
+  struct Case {
+    const char* bytes;
+    bool malformed;
+  };
+  const Case cases[] = {
+      {"\x80", true},              // a continuation byte with no lead
+      {"\xEC\x82", true},          // a three-byte letter cut short
+      {"\xC0\xAF", true},          // an overlong "/"
+      {"\xE0\x80\xAF", true},      // an overlong "/" in three bytes
+      {"\xED\xA0\x80", true},      // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", true},  // beyond U+10FFFF
+      {"\xFF", true},
+      {"\xEC\x82\xAC", false},      // 사
+      {"\xF0\x9F\x8D\x8E", false},  // an emoji: four bytes, well formed
+  };
+  for (const Case& c : cases) {
+    const std::string bad = c.bytes;
+    const std::string dictionary = "heading\r\n#\tapple\t1\tN\t0\t사과" + bad + "\tapple\tりんご\t苹果\tmanzana\r\n";
+    const std::string texts = "#\tTxid_Ok\tok\t확인" + bad + "\tOK\t确定\tはい\r\n";
+    const std::string stages = "#\tStage_1\tStage 1" + bad + "\t0\t4\t4\t4\t3\t2\t108\t4\r\n";
+    const std::pair<SheetReport, int> reports[] = {{CheckDictionarySheet(dictionary, ""), 2},
+                                                   {CheckTextSheet(texts), 1},
+                                                   {CheckStageSheet(stages), 1}};
+    for (const auto& [report, line] : reports) {
+      EXPECT_EQ(HasFault(report, line, "UTF-8"), c.malformed) << report.sheet << " " << testing::PrintToString(bad) << "\n" << Faults(report);
+      if (c.malformed) EXPECT_EQ(Faults(report).find(bad), std::string::npos) << report.sheet << " quotes the bad bytes";
+    }
+  }
+}
+
+// A word or meaning is shown whole on the lobby's word card and the play screen; the longest
+// shipped one is 53 characters. Past 200 characters (counted as letters, not bytes) it is a
+// fault.
+TEST(SheetChecker, OverlongMeaningsAreFaults) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string sheet = "heading\r\n"
+                            "#\tapple\t1\tN\t0\t" + repeat("가", 200) + "\tapple\tりんご\t苹果\tmanzana\r\n"  // 2: at the bound
+                            "#\tpear\t1\tN\t0\t" + repeat("가", 20000) + "\tpear\t梨\t梨\tpera\r\n"          // 3
+                            "#\tplum\t1\tN\t0\t자두\tplum\t" + repeat("す", 201) + "\t李\tciruela\r\n"          // 4
+                            "#\tfig\t1\tN\t0\t무화과\t" + repeat("a", 201) + "\tいちじく\t无花果\thigo\r\n"    // 5
+                            "#\t" + repeat("z", 201) + "\t1\tN\t0\t무화과\tz\tいちじく\t无花果\thigo\r\n";  // 6
+  SheetReport report = CheckDictionarySheet(sheet, "");
+  EXPECT_FALSE(HasFault(report, 2, "characters")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 3, "Korean meaning of \"pear\" is 20000 characters long")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 4, "Japanese meaning of \"plum\" is 201 characters long")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 5, "English meaning of \"fig\" is 201 characters long")) << Faults(report);
+  EXPECT_TRUE(HasFault(report, 6, "id is 201 characters long")) << Faults(report);
+  EXPECT_LT(Faults(report).size(), 5000u) << "the report quotes the long texts";
 }
 
 TEST(SheetChecker, TextSheetFaults) {

@@ -1,6 +1,9 @@
 // Links the desktop opens: web links unchanged, store links turned into the store's web pages,
-// anything else refused.
+// spaces written as %20; anything else refused: other schemes, links without a host, links
+// holding control characters.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/os/desktop_os.h"
 
@@ -21,6 +24,32 @@ TEST(DesktopLinks, StoreLinksBecomeTheStoresWebPagesAndOtherSchemesAreRefused) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DesktopLinkFor(c.given), c.opened) << c.given;
+}
+
+TEST(DesktopLinks, LinksWithoutAHostOrWithControlCharactersAreRefused) {
+  struct Case {
+    const char* given;
+    const char* opened;  // "" = refused
+  };
+  const Case cases[] = {
+      {"https:///path", ""},
+      {"https://", ""},
+      {"http://?q=1", ""},
+      {"https://:443/x", ""},
+      {"https://#top", ""},
+      {"https://example.org\n-x", ""},
+      {"https://example.org/\r\nHost: other", ""},
+      {"https://example.org/\tx", ""},
+      {"https://example.org/\x7F", ""},
+      {"market://search?q=a\nb", ""},
+      {"https://exa mple.org/", ""},                            // a space in the host
+      {"https://play.google.com@evil.example/", ""},           // a disguised host
+      {"https://example.org:443/a", "https://example.org:443/a"},
+      {"https://example.org#top", "https://example.org#top"},
+      {"https://example.org/a b", "https://example.org/a%20b"},
+      {"market://search?q=Google TTS", "https://play.google.com/store/search?q=Google%20TTS"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::DesktopLinkFor(c.given), c.opened) << testing::PrintToString(std::string(c.given));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ namespace platform {
 std::unique_ptr<engine::OsServices> MakeDesktopOs();
 
 // The address a browser opens for `url`: web links as they are, store links ("market://")
-// as the store's web pages; empty for anything else, which is never opened.
+// as the store's web pages, spaces written as %20; empty for anything else, which is never
+// opened: other schemes, a web link without a plain host name (letters, digits, dots,
+// hyphens, an optional port), and links holding control characters.
 std::string DesktopLinkFor(const std::string& url);
 }
