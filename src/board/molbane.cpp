@@ -127,11 +127,12 @@ void Molbane::_GenerateBoardItem() {
 }
 
 // The fill: seeded placement of every word on a random pair of interior cells, then a
-// simulated play-through. The first pair comes off untested; then, while pairs remain and
-// attempts last (5 x the tiles placed, counting from 2), the first connectable pair in the
-// shuffled list of used cells comes off, or the remaining tiles are re-dealt. The removed
-// cells are listed back in removal order and become Used again, so when the simulation
-// empties the board the deal can be cleared in that order.
+// simulated play-through. The first placed pair comes off first when it connects on the full
+// board, and otherwise stays in play like the rest; then, while pairs remain and attempts
+// last (5 x the tiles placed, counting from 2), the first connectable pair in the shuffled
+// list of used cells comes off, or the remaining tiles are re-dealt. The removed cells are
+// listed back in removal order and become Used again, so when the simulation empties the
+// board the deal can be cleared in that order.
 bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
   if (!isValid_) return false;
   rnd.emplace(seed);
@@ -179,7 +180,10 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
   // Simulated play.
   const int capacity = static_cast<int>(usedItemCoords.size());
   simRemoved_.clear();
-  if (placed > 0) {
+  // Tested on the full board: re-deals only move contents between occupied cells, so the
+  // dealt board is just as full when the player takes this pair off first.
+  std::optional<CornerPath> firstPath;
+  if (placed > 0 && MatchCheck(ItemAt(FirstWordCoord), ItemAt(FirstMeanCoord), firstPath)) {
     for (Vec3Int c : {FirstWordCoord, FirstMeanCoord}) {
       ItemAt(c)->m_State = E_BoardItemState::Empty;
       simRemoved_.push_back(c);

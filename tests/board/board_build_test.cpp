@@ -105,7 +105,7 @@ TEST_F(BoardFixture, BoardWithoutWordsIsClearedAtOnce) {
 }
 
 // When the simulation clears the board, the dealt board can be cleared in the order it
-// lists: every pair after the first connects once the pairs before it are gone.
+// lists: every pair, the first one too, connects once the pairs before it are gone.
 TEST_F(BoardFixture, BoardSimulatedOrderClearsTheDeal) {
   int cleared = 0;
   for (int seed = 0; seed < 60; ++seed) {
@@ -119,9 +119,7 @@ TEST_F(BoardFixture, BoardSimulatedOrderClearsTheDeal) {
       BoardItemWord* b = board->ItemAt(order[i + 1]);
       ASSERT_TRUE(BoardItemWord::IsPair(a, b)) << "seed " << seed;
       std::optional<CornerPath> path;
-      if (i > 0) {
-        EXPECT_TRUE(board->MatchCheck(a, b, path)) << "seed " << seed << " pair " << i / 2;
-      }
+      EXPECT_TRUE(board->MatchCheck(a, b, path)) << "seed " << seed << " pair " << i / 2;
       a->m_State = b->m_State = E_BoardItemState::Empty;
     }
   }
