@@ -1,6 +1,7 @@
 #include "core/sm.h"
 
 #include "core/sound_bank.h"
+#include "engine/audio/mixer.h"
 #include "engine/random.h"
 
 namespace {
@@ -83,9 +84,26 @@ void SM::PlayBgmRandom() {
 
 engine::Routine SM::RandomSequence() {
   if (bgms.empty()) co_return;
+  // A synthesised track renders the first time it is played, which holds the main thread for
+  // a moment (about 0.2 s in an optimised build, seconds in a debug one). Left to a change of
+  // track, that moment falls into the pause between tracks: the sound device plays silence all
+  // through it, while the game clock, which the run loop moves on by at most a quarter second
+  // a frame, hardly counts it, so the pause grows by the whole render. With a device
+  // listening, every track is therefore rendered here, before the first one is heard.
+  bool rendered = false;
+  if (engine::AudioMixer::Main().HasOutput()) {
+    for (const engine::AudioClip& t : bgms) {
+      rendered = rendered || !t.IsRendered();
+      t.Render();
+    }
+  }
   while (true) {
     const engine::AudioClip track = bgms[engine::Random::Range(0, static_cast<int>(bgms.size()))];
     PlayBgm(track, false, false);
+    // After a render, the next frame's time step is the render (capped), not music: the wait
+    // counts from that frame on.
+    if (rendered) co_await engine::WaitForNextFrame();
+    rendered = false;
     co_await engine::WaitForSeconds(static_cast<float>(track.Length()) + 5.0f);
   }
 }

@@ -3,6 +3,7 @@
 // background tracks, named by their resource path under "Sounds/" ("Sounds/Bgm" first).
 // Effects are rendered by Build(); the tracks are deferred clips that render the first time
 // they are played (or when Prepare() asks), so building the bank costs only milliseconds.
+// The sound manager renders them all when its music starts with a sound device listening.
 #pragma once
 #include <map>
 #include <string>

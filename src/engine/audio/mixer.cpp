@@ -44,6 +44,7 @@ void AudioMixer::Collect(std::vector<std::shared_ptr<AudioChannel>>& live) {
 
 void AudioMixer::MixFloatStereo(float* out, int frames) {
   if (frames <= 0 || out == nullptr) return;
+  hasOutput_ = true;
   Collect(live_);
   std::fill(out, out + size_t(frames) * 2, 0.0f);
   for (int done = 0; done < frames; done += kBlock) {

@@ -28,6 +28,9 @@ class AudioMixer {
   void MixS16Stereo(int16_t* out, int frames);
   // Moves every channel on by `seconds` without producing sound (headless runs, tests).
   void Advance(double seconds);
+  // True once a backend has pulled mixed sound: a sound device is playing the mix. Runs
+  // without a device only Advance it, so their deferred clips need never be rendered.
+  bool HasOutput() const { return hasOutput_; }
 
   static AudioMixer& Main();                     // the game's mixer, pulled by the backend
 
@@ -38,6 +41,7 @@ class AudioMixer {
   float master_ = 1;
   float limiterEnv_ = 0;     // peak follower of the limiter
   double advanceRest_ = 0;   // fraction of a frame carried between Advance calls
+  bool hasOutput_ = false;
   std::vector<std::shared_ptr<AudioChannel>> live_;  // snapshot of the live channels
   std::vector<float> scratch_;
 };
