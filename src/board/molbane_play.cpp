@@ -129,7 +129,7 @@ engine::Routine Molbane::DeleteOnePairCor(BoardItemWord* a, BoardItemWord* b, Co
   const Vec3Int ca = a->coord, cb = b->coord;
   a->m_State = b->m_State = E_BoardItemState::Deleting;
   if (int32_t* delCount = services.roundDelCount ? services.roundDelCount() : nullptr) ++*delCount;
-  if (QOR::PlayerInfo* p = services.player ? services.player() : nullptr) ++p->m_DeletePairCount;
+  if (QOR::PlayerInfo* p = services.player ? services.player() : nullptr) p->m_DeletePairCount = QOR::SaturatingAdd(p->m_DeletePairCount, 1);
 
   if (std::optional<std::vector<Vec3Int>> cells = PathToTile(path)) co_await StartCoroutine(DrawLineCor(std::move(*cells)));
 
@@ -143,7 +143,7 @@ engine::Routine Molbane::DeleteOnePairCor(BoardItemWord* a, BoardItemWord* b, Co
           : P_ItemDestroyEffect[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(P_ItemDestroyEffect.size())))];
   SpawnDestroyEffect(effect, atA);
   SpawnDestroyEffect(effect, atB);
-  if (QOR::PlayerInfo* p = services.player ? services.player() : nullptr) p->SetScoreCur(p->ScoreCur() + 1);
+  if (QOR::PlayerInfo* p = services.player ? services.player() : nullptr) p->SetScoreCur(QOR::SaturatingAdd(p->ScoreCur(), 1));
   const bool matchSetting = services.isMatchSetting && services.isMatchSetting();
   if (!matchSetting && services.flyStarToScore) services.flyStarToScore(atA, kStarDelay);
   Erase(selectedItems, a);

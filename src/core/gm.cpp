@@ -199,6 +199,8 @@ engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLo
   }
   while (true) {
     if ((state & Lobby) == 0) break;
+    // The store says once that it cannot keep what is written (the error log says why).
+    if (engine::Prefs::TakeCannotSaveNotice()) ShowCenter(GetText("Txid_CannotSaveData"), 4);
     if (engine::World::Current().input().BackKeyDown()) {
       if (Action top = QorEscControl::_LastPopup()) top();
       else if (Canvas_Lobby::inst()) Canvas_Lobby::inst()->OnOption();
@@ -239,6 +241,7 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   flow_ = "round";  // the board takes touches from here on
   while (true) {
     if ((state & PlayModeRun) == 0) break;
+    if (engine::Prefs::TakeCannotSaveNotice()) ShowCenter(GetText("Txid_CannotSaveData"), 4);
     // A full-screen advert suspends the round: it is neither won nor lost under the card.
     const bool suspended = googleAdsManager && googleAdsManager->IsShowingFullScreen();
     if (!suspended && molbane && molbane->usedItemCoords.empty() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);
@@ -278,10 +281,10 @@ engine::Routine GM::SuccessRoutine() {
   InvokeUnScaledTime(1, [this] {
     if (Canvas_Play::inst()) Canvas_Play::inst()->LevelText(playerInfo._wordLevel);
   });
-  playerInfo._apple += PlayerInfo::_appleSuccessReward;
-  playerInfo._AppleSave();
-  // The new level is written the moment the round is won: a quit before the success screen
-  // saves must not keep the apples and lose the level.
+  playerInfo._apple = QOR::SaturatingAdd(playerInfo._apple, PlayerInfo::_appleSuccessReward);
+  // The new level is written the moment the round is won, in one write with the apples
+  // (SavePlayerData stores the apple count too): neither a quit before the success screen
+  // saves nor a store that fails part-way may keep the apples and lose the level.
   SavePlayerData(playerInfo);
   co_await engine::WaitForSeconds(0.5f);
   if (Canvas_Success::inst()) Canvas_Success::inst()->Show();

@@ -1,5 +1,7 @@
 #include "data/my_dic_info.h"
 
+#include <cstdint>
+
 #include "engine/log.h"
 
 namespace QOR {
@@ -151,7 +153,10 @@ void to_json(engine::Json& j, const MyDicInfo& w) {
 
 void from_json(const engine::Json& j, MyDicInfo& w) {
   auto text = [&j](const char* k, std::string& f) { f = engine::ReadString(j, k).value_or(f); };
-  auto number = [&j](const char* k, int32_t& f) { f = static_cast<int32_t>(engine::ReadInt(j, k).value_or(f)); };
+  // Stored numbers are held into their range, never cut to 32 bits.
+  auto number = [&j](const char* k, int32_t& f) {
+    f = static_cast<int32_t>(engine::ReadIntIn(j, k, INT32_MIN, INT32_MAX).value_or(f));
+  };
   text("id", w.id);
   number("grade", w.grade);
   int32_t pumsa = static_cast<int32_t>(w.pumsa);

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "data/my_dic_info.h"
 #include "data/stage_info.h"
@@ -21,13 +22,13 @@ namespace {
 // Keeps the parsers' own log lines out of the report while checking (their faults are kept).
 class QuietLog {
  public:
-  QuietLog() : was_(Log::Enabled()) { Log::SetEnabled(false); }
-  ~QuietLog() { Log::SetEnabled(was_); }
+  QuietLog() : was_(Log::SetSink([](engine::LogLevel, const std::string&) {})) {}
+  ~QuietLog() { Log::SetSink(std::move(was_)); }
   QuietLog(const QuietLog&) = delete;
   QuietLog& operator=(const QuietLog&) = delete;
 
  private:
-  bool was_;
+  Log::Sink was_;
 };
 
 // ---- UTF-8 and scripts ----

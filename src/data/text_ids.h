@@ -15,7 +15,8 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_WordReviewTitle", "Txid_SuccessExplain", "Txid_FailExplain2", "Txid_ShareWithFriendPointMsg",
     "Txid_QuestionRewardApple",
     // Options, lobby and notices.
-    "Txid_SaveData", "Txid_QuitButton", "Txid_QuitButtonConfirm", "Txid_RateButton", "Txid_RateButtonConfirm",
+    "Txid_SaveData", "Txid_CannotSaveData", "Txid_QuitButton", "Txid_QuitButtonConfirm", "Txid_RateButton",
+    "Txid_RateButtonConfirm",
     "Txid_Notice", "Txid_NoticeContent", "Txid_ConnectionToServer", "Txid_UserWordsReadInfo", "Txid_OpenSkin",
     // First-run level choice: confirmation per starting level.
     "Txid_InitWordLevel1", "Txid_InitWordLevel2", "Txid_InitWordLevel3", "Txid_InitWordLevel4",

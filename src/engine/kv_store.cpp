@@ -20,15 +20,27 @@ std::optional<float> MemoryStore::GetFloat(const std::string& key) {
   return std::get<float>(it->second);
 }
 
+void MemoryStore::SetMany(const StoreBatch& values) {
+  for (const auto& [key, value] : values) values_[key] = value;
+}
+
 namespace {
 std::shared_ptr<KeyValueStore>& Installed() {
   static std::shared_ptr<KeyValueStore> store = std::make_shared<MemoryStore>();
   return store;
 }
+bool g_cannotSaveTold = false;  // the installed store's fault was already shown
 }  // namespace
 
 void Prefs::Install(std::shared_ptr<KeyValueStore> store) {
   Installed() = store ? std::move(store) : std::make_shared<MemoryStore>();
+  g_cannotSaveTold = false;
+}
+
+bool Prefs::TakeCannotSaveNotice() {
+  if (g_cannotSaveTold || Store().CanSave()) return false;
+  g_cannotSaveTold = true;
+  return true;
 }
 
 KeyValueStore& Prefs::Store() { return *Installed(); }

@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -10,10 +11,13 @@ Log::Sink g_sink;
 
 void Log::SetEnabled(bool on) { g_enabled = on; }
 bool Log::Enabled() { return g_enabled; }
-void Log::SetSink(Sink sink) { g_sink = std::move(sink); }
+Log::Sink Log::SetSink(Sink sink) {
+  std::swap(g_sink, sink);
+  return sink;
+}
 
 void Log::Write(LogLevel level, const std::string& message) {
-  if (!g_enabled) return;
+  if (!g_enabled && level != LogLevel::Error) return;
   if (g_sink) {
     g_sink(level, message);
     return;
@@ -24,11 +28,11 @@ void Log::Write(LogLevel level, const std::string& message) {
 
 LogCapture::LogCapture() : wasEnabled_(Log::Enabled()) {
   Log::SetEnabled(true);
-  Log::SetSink([this](LogLevel, const std::string& m) { text_ += m + "\n"; });
+  previous_ = Log::SetSink([this](LogLevel, const std::string& m) { text_ += m + "\n"; });
 }
 
 LogCapture::~LogCapture() {
-  Log::SetSink({});
+  Log::SetSink(std::move(previous_));
   Log::SetEnabled(wasEnabled_);
 }
 

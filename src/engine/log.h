@@ -1,4 +1,6 @@
-// Debug log: one switch for the whole program. When it is off nothing is written.
+// Debug log: one switch for the whole program. When it is off, information and warnings are
+// dropped; errors are always written, because some of them are what a person needs to
+// recover data (a store that cannot be written, a file moved aside).
 // Messages go to a sink (stderr by default); tests install their own to read what was said.
 #pragma once
 #include <functional>
@@ -13,9 +15,9 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;
 
-  static void SetEnabled(bool on);        // the debug-log switch
+  static void SetEnabled(bool on);        // the debug-log switch (errors pass it)
   static bool Enabled();
-  static void SetSink(Sink sink);         // empty sink restores stderr
+  static Sink SetSink(Sink sink);         // empty sink restores stderr; returns the one replaced
   static void Write(LogLevel level, const std::string& message);
 
   static void Info(const std::string& m) { Write(LogLevel::Info, m); }
@@ -28,7 +30,7 @@ class Log {
   template <typename... Parts>
   static void Warningf(const Parts&... parts) { if (Enabled()) Warning(Join(parts...)); }
   template <typename... Parts>
-  static void Errorf(const Parts&... parts) { if (Enabled()) Error(Join(parts...)); }
+  static void Errorf(const Parts&... parts) { Error(Join(parts...)); }
 
   template <typename... Parts>
   static std::string Join(const Parts&... parts) {
@@ -51,6 +53,7 @@ class LogCapture {
  private:
   std::string text_;
   bool wasEnabled_;
+  Log::Sink previous_;
 };
 
 }  // namespace engine

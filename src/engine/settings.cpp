@@ -1,5 +1,7 @@
 #include "engine/settings.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/paths.h"
 
@@ -7,12 +9,16 @@ namespace engine {
 namespace {
 Json g_settings = Json::object();
 
-void MergeInto(Json& base, const Json& over) {
+// Members of `over` replace those of `base`; objects present in both merge member by member.
+// The override's values are moved, never copied (a copy recurses through the whole value).
+// Both sides come from ParseJson, so the recursion here is bounded by kMaxJsonDepth.
+void MergeInto(Json& base, Json&& over) {
   for (auto it = over.begin(); it != over.end(); ++it) {
-    if (it->is_object() && base.contains(it.key()) && base[it.key()].is_object())
-      MergeInto(base[it.key()], *it);
+    auto at = base.find(it.key());
+    if (at != base.end() && at->is_object() && it->is_object())
+      MergeInto(*at, std::move(*it));
     else
-      base[it.key()] = *it;
+      base[it.key()] = std::move(*it);
   }
 }
 
@@ -27,7 +33,7 @@ void ReadInto(const std::string& path, bool mustExist) {
     Log::Errorf("settings: ", path, " is not a JSON object; ignored");
     return;
   }
-  MergeInto(g_settings, j);
+  MergeInto(g_settings, std::move(j));
 }
 }  // namespace
 

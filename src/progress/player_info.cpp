@@ -15,8 +15,8 @@ using engine::Json;
 int32_t PvpInfo::_EloChangeRandom(int32_t min, int32_t max) { return engine::Random::Range(min, max + 1); }
 
 void PvpInfo::Lose(int32_t eloChange) {
-  _loseCount += 1;
-  _elo = std::max(0, _elo - eloChange);
+  _loseCount = SaturatingAdd(_loseCount, 1);
+  _elo = std::max(0, SaturatingSub(_elo, eloChange));
 }
 
 std::string PvpInfo::ToString() const {
@@ -45,11 +45,11 @@ int32_t PlayerInfo::ClampLevel(int32_t level) const {
   return std::clamp(level, 1, size > 0 ? size : INT_MAX);
 }
 
-int32_t PlayerInfo::_wordLevelUp(int32_t upCount) { return _wordLevel = ClampLevel(_wordLevel + upCount); }
-int32_t PlayerInfo::_wordLevelDown(int32_t downCount) { return _wordLevel = ClampLevel(_wordLevel - downCount); }
+int32_t PlayerInfo::_wordLevelUp(int32_t upCount) { return _wordLevel = ClampLevel(SaturatingAdd(_wordLevel, upCount)); }
+int32_t PlayerInfo::_wordLevelDown(int32_t downCount) { return _wordLevel = ClampLevel(SaturatingSub(_wordLevel, downCount)); }
 
 void PlayerInfo::_AppleSave() const { engine::Prefs::SetInt(appleKey, _apple); }
-void PlayerInfo::_AppleLoad() { _apple = engine::Prefs::GetInt(appleKey, _apple); }
+void PlayerInfo::_AppleLoad() { _apple = std::max(0, engine::Prefs::GetInt(appleKey, _apple)); }  // never negative
 
 double PlayerInfo::SecondsSinceLastWatch() const {
   if (m_RewardVideo_LastWatchTime == Clock::time_point::min()) return 1e18;  // never watched
@@ -66,7 +66,7 @@ int32_t PlayerInfo::m_RewardVideo_RemainTime() const {
 }
 
 void PlayerInfo::m_RewardVideo_WatchSuccess() {
-  m_RewardVideo_TotalCount += 1;
+  m_RewardVideo_TotalCount = SaturatingAdd(m_RewardVideo_TotalCount, 1);
   m_RewardVideo_LastWatchTime = Now();
 }
 
@@ -86,13 +86,13 @@ void PlayerInfo::m_Stage_Clear(int32_t levelNumber, int32_t clearGrade) {
 
 bool PlayerInfo::m_Item_Search_Conume(int32_t v) {
   if (m_Item_Search < v) return false;
-  m_Item_Search -= v;
+  m_Item_Search = SaturatingSub(m_Item_Search, v);
   return true;
 }
 
 bool PlayerInfo::m_Item_InterMingle_Consume(int32_t v) {
   if (m_Item_InterMingle < v) return false;
-  m_Item_InterMingle -= v;
+  m_Item_InterMingle = SaturatingSub(m_Item_InterMingle, v);
   return true;
 }
 
@@ -126,18 +126,18 @@ Json PlayerInfo::ToJson() const {
 
 namespace {
 // Member readers that leave the field alone when the member is missing or of another type.
+// Every whole number of the record is a count, a score, a level or a grade: a stored value
+// outside [0, 2^31 - 1] (an edited or damaged record) is held at the nearer end, never wrapped.
 void Read(const Json& j, const char* k, int32_t& f) {
-  auto it = j.find(k);
-  if (it != j.end() && it->is_number_integer()) {
-    const long long v = it->get<long long>();
-    if (v >= INT32_MIN && v <= INT32_MAX) f = static_cast<int32_t>(v);
-  }
+  if (auto v = engine::ReadIntIn(j, k, 0, INT32_MAX)) f = static_cast<int32_t>(*v);
 }
 void Read(const Json& j, const char* k, bool& f) {
   if (auto v = engine::ReadBool(j, k)) f = *v;
 }
+// Floats are the volumes: held into [0, 1]; an infinite or NaN number keeps the field, so a
+// volume that cannot be written back as a JSON number never enters the record.
 void Read(const Json& j, const char* k, float& f) {
-  if (auto v = engine::ReadNumber(j, k)) f = static_cast<float>(*v);
+  if (auto v = engine::ReadNumber(j, k); v && std::isfinite(*v)) f = static_cast<float>(std::clamp(*v, 0.0, 1.0));
 }
 void Read(const Json& j, const char* k, std::string& f) {
   if (auto v = engine::ReadString(j, k)) f = *v;
@@ -202,10 +202,14 @@ void LoadPlayerData(PlayerInfo& pInfo, bool* loadedFlag) {
   }
   pInfo._AppleLoad();
   if (loadedFlag) *loadedFlag = true;
-  pInfo._runCount += 1;
+  pInfo._runCount = SaturatingAdd(pInfo._runCount, 1);
 }
 
-void SavePlayerData(const PlayerInfo& pInfo) { engine::Prefs::SetString(PlayerInfo::saveKey, pInfo.ToJsonText()); }
+// The record and the apple count go in one write: a store that fails part-way keeps neither,
+// so the apples of a won round are never stored without the level that came with them.
+void SavePlayerData(const PlayerInfo& pInfo) {
+  engine::Prefs::SetMany({{PlayerInfo::saveKey, pInfo.ToJsonText()}, {PlayerInfo::appleKey, pInfo._apple}});
+}
 
 void ResetPlayerData() { engine::Prefs::DeleteAll(); }
 

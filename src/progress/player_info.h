@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "progress/saturating.h"
 
 struct MyDicInfo;
 
@@ -23,10 +24,10 @@ struct PvpInfo {
   PvpInfo() = default;
   PvpInfo(int32_t elo, int32_t winCount, int32_t loseCount)
       : _elo(elo < 0 ? 0 : elo), _winCount(winCount), _loseCount(loseCount) {}
-  int32_t _totalCount() const { return _winCount + _loseCount; }
+  int32_t _totalCount() const { return SaturatingAdd(_winCount, _loseCount); }
   bool _IsNoGame() const { return _elo == 1000 && _winCount == 0 && _loseCount == 0; }
   static int32_t _EloChangeRandom(int32_t min, int32_t max);  // both ends included
-  void Win(int32_t eloChange) { _elo += eloChange, _winCount += 1; }
+  void Win(int32_t eloChange) { _elo = SaturatingAdd(_elo, eloChange), _winCount = SaturatingAdd(_winCount, 1); }
   void Lose(int32_t eloChange);
   std::string ToString() const;
 };

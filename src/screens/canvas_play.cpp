@@ -132,7 +132,7 @@ void Canvas_Play::OnApple() {
             [] {
               PlayerInfo* p = Player();
               if (!p) return;
-              p->_apple += PlayerInfo::_appleReward;
+              p->_apple = QOR::SaturatingAdd(p->_apple, PlayerInfo::_appleReward);
               p->_AppleSave();
               if (Canvas_Play::inst()) Canvas_Play::inst()->RefreshAppleText();
             },

@@ -226,7 +226,7 @@ void Canvas_ConfirmWindow_Simple_DeveloperThank::Show(const std::string& caption
     s.button->OnPointClick += [this, handler] { (this->*handler)(); };
     if (s.offersVideo) {
       s.button->OnPointClick += [] {
-        if (GM* gm = GM::inst()) gm->OnWatchVideo([] { if (GM* g = GM::inst()) g->playerInfo.m_Item_Search += 3; }, nullptr);
+        if (GM* gm = GM::inst()) gm->OnWatchVideo([] { if (GM* g = GM::inst()) g->playerInfo.m_Item_Search = QOR::SaturatingAdd(g->playerInfo.m_Item_Search, 3); }, nullptr);
       };
     }
   }

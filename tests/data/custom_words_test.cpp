@@ -2,12 +2,14 @@
 // any script around the columns, quoted cells and lines that hold no word.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/custom_words.h"
 #include "data/sheet_format.h"
+#include "engine/json.h"
 
 namespace {
 
@@ -54,6 +56,19 @@ TEST(SheetFormat, TrimBlanksTakesEveryUnicodeSpaceFromBothEnds) {
   EXPECT_EQ(TrimBlanks("사과"), "사과");  // Hangul ends in bytes that are not blanks
   EXPECT_TRUE(IsBlankText("\xE2\x80\x8A\t\xC2\x85"));
   EXPECT_FALSE(IsBlankText("\xE2\x80\x8B"));  // a zero-width space is not a blank
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomWords, StoredNumbersAreHeldIntoRangeNotCut) {
+  MyDicInfo w;
+  from_json(engine::ParseJson(R"({"id":"apple","seqNum":3000000000,"grade":-3000000000,"simpleNumber":7})"), w);
+  EXPECT_EQ(w.id, "apple");
+  EXPECT_EQ(w.seqNum, INT32_MAX);  // a 32-bit cut would make it -1294967296
+  EXPECT_EQ(w.grade, INT32_MIN);
+  EXPECT_EQ(w.simpleNumber, 7);
 }
 
 }  // namespace
