@@ -26,6 +26,9 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" --timeout 600)
 
+echo "== fuzz targets (clang, about 20 s each)"
+"$root/scripts/fuzz.sh" 20
+
 echo "== Release build"
 "$root/scripts/build.sh" "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DMOLBANE_WERROR=ON >/dev/null
 

@@ -131,6 +131,16 @@ void GM::OnDestroy() {
   MonoSingletoneNet::OnDestroy();
 }
 
+// The back key of the lobby and round loops. It waits, like a finger, while the root input
+// gate is closed: a window is opening or closing then, and a pause window opened over one that
+// is still closing would get its time scale back in the wrong order (the closing window
+// restores the game's speed under the new one, which then restores a stopped clock). In a
+// round a back-key lock also holds it.
+bool GM::BackKeyTakesEffect(bool honourLock) {
+  if (!engine::World::Current().input().BackKeyDown() || !Canvas_Root::IsInteractable()) return false;
+  return !honourLock || QorEscControl::_LockState() != E_QorEscControl::Lock;
+}
+
 engine::Routine GM::FirstFrame() {
   LoadPlayerData(playerInfo);  // keeps the stored level inside the dictionary
   LoadedPlayerGameInfoToSetting(playerInfo);
@@ -201,7 +211,7 @@ engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLo
     if ((state & Lobby) == 0) break;
     // The store says once that it cannot keep what is written (the error log says why).
     if (engine::Prefs::TakeCannotSaveNotice()) ShowCenter(GetText("Txid_CannotSaveData"), 4);
-    if (engine::World::Current().input().BackKeyDown()) {
+    if (BackKeyTakesEffect(false)) {
       if (Action top = QorEscControl::_LastPopup()) top();
       else if (Canvas_Lobby::inst()) Canvas_Lobby::inst()->OnOption();
     }
@@ -246,7 +256,7 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
     const bool suspended = googleAdsManager && googleAdsManager->IsShowingFullScreen();
     if (!suspended && molbane && molbane->usedItemCoords.empty() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);
     if (!suspended && sr->remainTime() <= 0 && sr->_state == E_PlayResult::Continue) StageFail(*sr);
-    if (engine::World::Current().input().BackKeyDown() && QorEscControl::_LockState() != E_QorEscControl::Lock) {
+    if (BackKeyTakesEffect(true)) {
       if (Action top = QorEscControl::_LastPopup()) top();
       else if (Canvas_Play::inst()) Canvas_Play::inst()->OnOption();
     }

@@ -164,6 +164,7 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   engine::Routine FirstFrame();
   engine::Routine LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLoadingCallback);
   engine::Routine RoundRoutine(int wordLevel);
+  bool BackKeyTakesEffect(bool honourLock);  // the key went down and the screen takes input
   engine::Routine BoardRoutine(TestWord testWord, int32_t seed);
   engine::Routine SuccessRoutine();
   engine::Routine FailRoutine();
