@@ -19,18 +19,28 @@ using engine::Vec3;
 
 namespace {
 
-TEST(QorCustomButton, ScalesInRealTimeAndDeactivationReturnsToRest) {
-  UiWorld ui;
+// A 300 x 140 button on a canvas of its own, with its "Bg" image at `bgScale`.
+struct ButtonOnCanvas {
+  GameObject* btnObj;
+  GameObject* bg;
+  QOR::QorCustomButton* button;
+};
+ButtonOnCanvas MakeButton(Vec3 bgScale) {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<engine::RectTransform>();
   canvas->AddComponent<engine::Canvas>();
   GameObject* btnObj = GameObject::Create("Button", canvas);
   btnObj->AddComponent<engine::RectTransform>()->sizeDelta = {300, 140};
   GameObject* bg = GameObject::Create("Bg", btnObj);
-  bg->AddComponent<engine::RectTransform>()->sizeDelta = {150, 70};
+  bg->AddComponent<engine::RectTransform>()->sizeDelta = {300 / bgScale.x, 140 / bgScale.y};
   bg->AddComponent<engine::Image>();
-  bg->transform.localScale = {2, 2, 1};
-  auto* button = btnObj->AddComponent<QOR::QorCustomButton>();
+  bg->transform.localScale = bgScale;
+  return {btnObj, bg, btnObj->AddComponent<QOR::QorCustomButton>()};
+}
+
+TEST(QorCustomButton, ScalesInRealTimeAndDeactivationReturnsToRest) {
+  UiWorld ui;
+  auto [btnObj, bg, button] = MakeButton({2, 2, 1});
   int down = 0, up = 0, click = 0;
   button->OnPointDown = [&] { ++down; };
   button->OnPointUp = [&] { ++up; };
@@ -66,15 +76,7 @@ TEST(QorCustomButton, AQuickClickReturnsToRestWhateverTheReleaseFrameTakes) {
   for (float releaseFrame : {1 / 60.0f, 0.04f, 0.06f, 0.25f}) {
     SCOPED_TRACE(releaseFrame);
     UiWorld ui;
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::RectTransform>();
-    canvas->AddComponent<engine::Canvas>();
-    GameObject* btnObj = GameObject::Create("Button", canvas);
-    btnObj->AddComponent<engine::RectTransform>()->sizeDelta = {300, 140};
-    GameObject* bg = GameObject::Create("Bg", btnObj);
-    bg->AddComponent<engine::RectTransform>()->sizeDelta = {300, 140};
-    bg->AddComponent<engine::Image>();
-    auto* button = btnObj->AddComponent<QOR::QorCustomButton>();
+    auto [btnObj, bg, button] = MakeButton({1, 1, 1});
     button->m_ScaleFactor = {0.95f, 0.95f, 1};
     ui.Step();
     ui.Step();
