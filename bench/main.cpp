@@ -1,8 +1,8 @@
 // Benchmark entry: quiet log, game component types registered.
 #include <benchmark/benchmark.h>
 
-#include "core/game_components.h"
 #include "engine/log.h"
+#include "game/game_components.h"
 
 int main(int argc, char** argv) {
   RegisterGameComponents();

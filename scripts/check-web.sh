@@ -12,7 +12,7 @@ inc="$(mktemp -d)"
 trap 'rm -rf "$inc"' EXIT
 cp -r /usr/include/nlohmann "$inc/"  # the JSON headers alone, not the host's C library
 mapfile -t files < <(cd "$root" && ls src/engine/*.cpp src/engine/*/*.cpp src/core/*.cpp src/data/*.cpp \
-  src/board/*.cpp src/progress/*.cpp src/ui/*.cpp src/screens/*.cpp src/services/*.cpp)
+  src/board/*.cpp src/progress/*.cpp src/ui/*.cpp src/screens/*.cpp src/services/*.cpp src/game/*.cpp)
 printf '%s\n' "${files[@]}" | (cd "$root" && xargs -P "$(nproc)" -I{} \
   em++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-deprecated-experimental-coroutine \
   -Isrc -I"$inc" -DMOLBANE_SOURCE_DIR='"."' {})

@@ -4,11 +4,15 @@
 #   scripts/setup.sh --test   also the packages the tests and benchmarks use
 set -euo pipefail
 
+# librsvg2-bin renders the 256 px icon and help2man makes the man page, both for the install;
+# file is what CPack reads the program's libraries with when it makes the Debian package.
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   libstb-dev libsqlite3-dev nlohmann-json3-dev libespeak-ng-dev espeak-ng-data fonts-nanum
-  fonts-noto-cjk libgl1-mesa-dri)
+  fonts-noto-cjk libgl1-mesa-dri librsvg2-bin help2man file)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox clang libclang-rt-14-dev)
+  # desktop-file-utils and appstream validate the installed desktop entry and metadata.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox clang libclang-rt-14-dev
+    desktop-file-utils appstream)
 fi
 
 missing=()

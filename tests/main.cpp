@@ -2,8 +2,8 @@
 // quiet unless a test captures it.
 #include <gtest/gtest.h>
 
-#include "core/game_components.h"
 #include "engine/log.h"
+#include "game/game_components.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

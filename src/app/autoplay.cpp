@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/gm.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/gm.h"
 
 namespace {
 constexpr double kButtonPause = 0.6;  // seconds a person takes to read a screen and press
@@ -58,10 +58,10 @@ void Autoplay::BetweenFrames(engine::World& world) {
   }
   GM* gm = GM::inst();
   if (!gm || !gm->sr) return;
-  const std::string flow = gm->CurrentFlow();
+  const QOR::GameFlow flow = gm->CurrentFlow();
   switch (phase_) {
     case Phase::Lobby:
-      if (flow != "lobby") return;
+      if (flow != QOR::GameFlow::Lobby) return;
       if (waitUntil_ == 0) waitUntil_ = world.realtime() + kButtonPause;
       if (Press(world, "Button_Play")) {
         Say("lobby: word level " + std::to_string(gm->playerInfo._wordLevel) + ", apples " +
@@ -70,7 +70,7 @@ void Autoplay::BetweenFrames(engine::World& world) {
       }
       return;
     case Phase::WaitRound:
-      if (flow != "round" || !Molbane::inst() || Molbane::inst()->usedItemCoords.empty()) return;
+      if (flow != QOR::GameFlow::Round || !Molbane::inst() || Molbane::inst()->usedItemCoords.empty()) return;
       roundStart_ = world.time();
       Say("round " + std::to_string(played_ + 1) + ": level " + std::to_string(gm->playerInfo._wordLevel) + ", " +
           std::to_string(gm->sr->_testWord.totalwordCnt()) + " words: " + Join(gm->sr->_testWord));

@@ -4,15 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/measure.h"
 #include "app/options.h"
 #include "app/sdl_window_backend.h"
-#include "core/game_components.h"
-#include "core/gm.h"
+#include "game/game_components.h"
+#include "game/gm.h"
 #include "screens/canvas_lobby.h"
 #include "core/sound_bank.h"
 #include "data/sheet_checker.h"
@@ -32,7 +34,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/os/desktop_os.h"
 #include "platform/store/sqlite_store.h"
-#include "screens/scene_shot.h"
+#include "game/scene_shot.h"
+#include "molbane_asset_files.h"
 #ifdef MOLBANE_HAVE_SPEECH
 #include "platform/speech/espeak_voice.h"
 #endif
@@ -85,6 +88,24 @@ bool IsSceneShotName(const std::string& name) {
   return name.find(',') == std::string::npos && names.find(", " + name + ",") != std::string::npos;
 }
 
+// The folder of the running executable (an installed program finds its assets from there).
+std::string ProgramDir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) {
+    // Without /proc, argv[0] tells only when it holds a path (a bare name came from PATH).
+    const std::string given = argv0 ? argv0 : "";
+    if (given.find('/') == std::string::npos) return {};
+    exe = std::filesystem::absolute(given, ec);
+  }
+  return exe.parent_path().string();
+}
+
+engine::AssetLookup LocateAssets(const AppOptions& o, const char* argv0) {
+  return engine::Paths::LocateAssets(o.assets, ProgramDir(argv0),
+                                     std::vector<std::string>(std::begin(kShippedAssetFiles), std::end(kShippedAssetFiles)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +119,14 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "molbane: %s\ntry 'molbane --help' for the options\n", error.c_str());
     return 2;
+  }
+  if (o.version) {
+    // The second line says which assets this program would play with, for bug reports.
+    std::printf("molbane %s\n", MOLBANE_VERSION);
+    const engine::AssetLookup assets = LocateAssets(o, argv[0]);
+    if (assets.Usable()) std::printf("assets: %s\n", assets.folder.c_str());
+    else std::printf("assets: none usable: %s\n", assets.Problem().c_str());
+    return 0;
   }
   // Switches whose value is only known to be wrong against the files and the game: refused
   // before anything is read or written.
@@ -119,6 +148,17 @@ int main(int argc, char** argv) {
   if (!o.sceneShot.empty() && !IsSceneShotName(o.sceneShot)) {
     std::fprintf(stderr, "molbane: --scene-shot takes %s, not '%s'\n", Screens::SceneShotNames(), o.sceneShot.c_str());
     return 2;
+  }
+  // Everything but writing the sounds needs the assets; without them the game stops here,
+  // before the store or any output file is touched.
+  if (o.checkSheets || o.writeSounds.empty()) {
+    const engine::AssetLookup assets = LocateAssets(o, argv[0]);
+    if (!assets.Usable()) {
+      std::fprintf(stderr, "molbane: %s\nreinstall Molbane, or name a complete assets folder with --assets DIR\n",
+                   assets.Problem().c_str());
+      return 1;
+    }
+    engine::Paths::SetAssets(assets.folder);
   }
   if (o.checkSheets) return RunSheetChecker(engine::Paths::Assets() + "/sheets", std::cout);
   if (!o.writeSounds.empty()) {
@@ -181,7 +221,7 @@ int main(int argc, char** argv) {
     run.timings = [&](double update, double) {
       world.BuildDrawList(measured);
       const bool lobby = Canvas_Lobby::inst() && Canvas_Lobby::inst()->gameObject()->activeInHierarchy();
-      const bool round = GM::inst() && std::string(GM::inst()->CurrentFlow()) == "round";
+      const bool round = GM::inst() && GM::inst()->CurrentFlow() == QOR::GameFlow::Round;
       measure->Frame(update, measured, lobby, round);
     };
   }

@@ -38,12 +38,14 @@ constexpr long long kMinWindowSide = 64, kMaxWindowSide = 8192;
 }  // namespace
 
 const char* UsageText() {
-  return "usage: molbane [options]\n"
+  return "Usage: molbane [options]\n"
          "  --headless             run without a window\n"
          "  --frames N             run N frames, then exit\n"
          "  --autoplay [ROUNDS]    the game plays itself, ROUNDS >= 1 rounds (default 3)\n"
          "  --lang ko|en|ja|zh|es  device language\n"
-         "  --data-dir DIR         where progress is stored\n"
+         "  --data-dir DIR         where progress is stored (default: $XDG_DATA_HOME/molbane)\n"
+         "  --assets DIR           the game's assets folder (default: ../share/molbane beside the\n"
+         "                         program, else the install prefix's; a build uses its source tree's)\n"
          "  --memory-store         keep progress in memory only\n"
          "  --measure              play a round headless and print start-up, frame and memory figures\n"
          "  --window WxH           window size, 64 to 8192 a side (default 540x960)\n"
@@ -56,7 +58,9 @@ const char* UsageText() {
          "  --check-sheets         check the shipped data sheets and exit\n"
          "  --write-sounds DIR     write every sound as a WAV file and exit\n"
          "  --game-test --ad-test --frame-test   test switches\n"
-         "  --test-language ko|en|ja|zh|es|other   test switch: play as if the device had this language\n";
+         "  --test-language ko|en|ja|zh|es|other   test switch: play as if the device had this language\n"
+         "  --version              print the version and the assets folder in use, then exit\n"
+         "  -h, --help             print this help, then exit\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -104,6 +108,12 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       const char* v = nextPath("a folder");
       if (!v) return false;
       o.dataDir = v;
+    } else if (!std::strcmp(a, "--assets")) {
+      const char* v = nextPath("a folder");
+      if (!v) return false;
+      o.assets = v;
+    } else if (!std::strcmp(a, "--version")) {
+      o.version = true;
     } else if (!std::strcmp(a, "--memory-store")) {
       o.memoryStore = true;
     } else if (!std::strcmp(a, "--measure")) {

@@ -9,6 +9,8 @@ struct AppOptions {
   long long frames = -1;           // run this many frames, then exit
   std::optional<std::string> lang; // ko|en|ja|zh|es overrides the device language
   std::string dataDir;             // where the store lives
+  std::string assets;              // the assets folder (else it is looked for; see Paths::LocateAssets)
+  bool version = false;            // print the version and the assets folder in use, then exit
   std::string screenshot;          // write frame `frames` to this PNG and exit
   std::string sceneShot;           // open this screen or pop-up for the shot
   int windowWidth = 540, windowHeight = 960;

@@ -1,6 +1,6 @@
 // What the board asks of the game around it: the counters a removed pair raises, speech, the
 // online-match flag, the star that flies to the score, texts and notice windows. The game
-// manager fills this in once (board_game_link.h does it for the game); tests put probes in.
+// manager fills this in once (game/board_game_link.h does it); tests put probes in.
 // Any member may stay empty: the board then leaves that piece out.
 #pragma once
 #include <cstdint>

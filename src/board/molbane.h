@@ -105,7 +105,6 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   bool lastFillCleared = false;                      // the simulation removed every pair
 
   bool IsValid() const { return isValid_; }
-  bool IsSuccess() const { return usedItemCoords.empty(); }
 
   void Awake() override;
 
@@ -140,7 +139,7 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   int32_t FindMatchingCountAll() const;             // connectable pairs, each counted once
   TilePair FindOnePair() const;                     // the first in board order
   CellPair FindOnePair(const std::vector<engine::Vec3Int>& usedItems) const;  // the first in list order
-  bool IsStageClear() const { return usedItemCoords.empty(); }
+  bool IsStageClear() const { return usedItemCoords.empty(); }  // every pair removed: the round is won
 
   BoardItemWord* ItemAt(engine::Vec3Int cell) const;  // null outside the board
 

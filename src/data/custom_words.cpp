@@ -7,19 +7,6 @@
 
 namespace {
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 // A column as the game stores it: trimmed, without double quotes (a spreadsheet's export
 // quotes cells that hold commas).
 std::string Clean(std::string_view column) {
@@ -35,7 +22,7 @@ std::vector<MyDicInfo> ParseCustomWords(std::string_view text, size_t maxWords) 
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::vector<MyDicInfo> words;
-  for (std::string_view line : Lines(text)) {
+  for (std::string_view line : SplitSheetLines(text, LineEnds::Any)) {
     if (words.size() >= maxWords) break;
     const size_t tab = line.find('\t');
     const size_t end = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);

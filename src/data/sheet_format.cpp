@@ -2,17 +2,18 @@
 
 #include <limits>
 
-std::vector<std::string_view> SplitSheetLines(std::string_view text) {
+std::vector<std::string_view> SplitSheetLines(std::string_view text, LineEnds ends) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   for (;;) {
-    size_t end = text.find("\r\n", start);
+    const size_t end = ends == LineEnds::CrLf ? text.find("\r\n", start) : text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
       lines.push_back(text.substr(start));
       return lines;
     }
     lines.push_back(text.substr(start, end - start));
-    start = end + 2;
+    const bool crLf = text.compare(end, 2, "\r\n") == 0;
+    start = end + (crLf ? 2 : 1);
   }
 }
 

@@ -25,8 +25,12 @@ struct SheetLine {
 template <typename T>
 using SheetParser = std::optional<std::vector<T>> (*)(const std::string* file, SheetFault* fault);
 
-// Every line of the text, split at CR LF; empty lines stay.
-std::vector<std::string_view> SplitSheetLines(std::string_view text);
+// Which line ends split a text: the sheets' CR LF only (a lone LF or CR stays inside the
+// line), or any of CR LF, LF and CR (files a person writes in any editor).
+enum class LineEnds { CrLf, Any };
+// Every line of the text, split at its line ends; empty lines stay, and so does the empty
+// piece after a last line end.
+std::vector<std::string_view> SplitSheetLines(std::string_view text, LineEnds ends = LineEnds::CrLf);
 // The record lines of the text, in file order.
 std::vector<SheetLine> SheetRecordLines(std::string_view text);
 // A decimal 32-bit signed integer with an optional sign and surrounding white space.

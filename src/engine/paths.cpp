@@ -1,5 +1,6 @@
 #include "engine/paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,66 @@ std::string Paths::Assets() {
 }
 
 void Paths::SetAssets(const std::string& dir) { g_assets = dir; }
+
+std::string AssetLookup::Problem() const {
+  if (folder.empty()) {
+    if (explicitFolder) {
+      const std::string named = searched.empty() ? std::string() : searched.front();
+      std::error_code ec;
+      return "the assets folder " + named +
+             (std::filesystem::exists(named, ec) ? " is not a folder" : " does not exist");
+    }
+    std::string list;
+    for (const std::string& dir : searched) list += "\n  " + dir;
+    return "no assets found; looked in:" + list;
+  }
+  if (missing.empty()) return {};
+  // The first few names say what is wrong; a whole missing folder would otherwise be a page.
+  constexpr size_t kNamed = 5;
+  std::string names;
+  for (size_t i = 0; i < missing.size() && i < kNamed; ++i) names += (i ? ", " : "") + missing[i];
+  if (missing.size() > kNamed) names += " and " + std::to_string(missing.size() - kNamed) + " more";
+  return "the assets in " + folder + " are incomplete: " + std::to_string(missing.size()) +
+         (missing.size() == 1 ? " file is" : " files are") + " missing (" + names + ")";
+}
+
+AssetLookup Paths::LocateAssets(const std::string& named, const std::string& programDir,
+                                const std::vector<std::string>& required) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  AssetLookup found;
+  auto shown = [](const fs::path& dir) { return dir.lexically_normal().string(); };
+  std::vector<std::string> candidates;
+  const char* env = std::getenv("MOLBANE_ASSETS");
+  if (!named.empty() || (env && *env)) {
+    found.explicitFolder = true;
+    candidates.push_back(shown(fs::absolute(named.empty() ? fs::path(env) : fs::path(named), ec)));
+  } else {
+    const fs::path program = programDir.empty() ? fs::path() : fs::absolute(programDir, ec);
+#if defined(MOLBANE_BUILD_DIR) && defined(MOLBANE_SOURCE_DIR)
+    if (!program.empty() && fs::equivalent(program, MOLBANE_BUILD_DIR, ec))
+      candidates.push_back(shown(fs::path(MOLBANE_SOURCE_DIR) / "assets"));
+#endif
+#ifdef MOLBANE_INSTALL_RELATIVE_ASSETS
+    if (!program.empty()) candidates.push_back(shown(program / MOLBANE_INSTALL_RELATIVE_ASSETS));
+#endif
+#ifdef MOLBANE_INSTALL_ASSETS
+    candidates.push_back(shown(MOLBANE_INSTALL_ASSETS));
+#endif
+  }
+  for (const std::string& dir : candidates) {
+    if (std::find(found.searched.begin(), found.searched.end(), dir) != found.searched.end()) continue;
+    found.searched.push_back(dir);
+    if (fs::is_directory(dir, ec)) {
+      found.folder = dir;
+      break;
+    }
+  }
+  if (found.folder.empty()) return found;
+  for (const std::string& file : required)
+    if (!fs::is_regular_file(fs::path(found.folder) / file, ec)) found.missing.push_back(file);
+  return found;
+}
 
 std::string Paths::UserData() {
   return g_userData.empty() ? HomeRelative("XDG_DATA_HOME", ".local/share") : g_userData;

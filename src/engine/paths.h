@@ -1,15 +1,40 @@
 // Where things live on disk: the shipped assets and the user's data and config folders.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 
+// Where the shipped assets were looked for, and the folder chosen (Paths::LocateAssets).
+struct AssetLookup {
+  std::string folder;                 // the folder found; empty when none exists
+  std::vector<std::string> searched;  // every folder looked at, in order
+  std::vector<std::string> missing;   // files of the required list absent from `folder`
+  bool explicitFolder = false;        // `folder` was named (--assets, MOLBANE_ASSETS), not found
+  bool Usable() const { return !folder.empty() && missing.empty(); }
+  // What is wrong, for a person: which folders were searched, or which files are missing
+  // where. Empty when usable.
+  std::string Problem() const;
+};
+
 class Paths {
  public:
-  // Folder holding `sheets/`, `prefabs/`, `scenes/` and `settings.json`.
-  // MOLBANE_ASSETS, else the assets folder beside the source tree the program was built from.
+  // Folder holding `sheets/`, `prefabs/`, `scenes/` and `settings.json`: the one set with
+  // SetAssets (the program sets what LocateAssets found), else MOLBANE_ASSETS, else the
+  // assets folder of the source tree the program was built from (tests and tools).
   static std::string Assets();
   static void SetAssets(const std::string& dir);
+  // Finds the assets folder of a program whose executable lies in `programDir`. A named
+  // folder (`named`, else MOLBANE_ASSETS) is the only one looked at. Otherwise the first
+  // existing folder of: the source tree's assets, only for a program in the build folder it
+  // was built in (a build shows the assets being edited, never an older install); then
+  // `programDir`/../share/molbane (an installed program, also when its install was moved);
+  // then the install prefix compiled in. A program elsewhere never falls back to the source
+  // tree, so a broken install cannot pass unnoticed on the machine that built it. The folder
+  // found must hold every file of `required` (paths relative to it); one that exists but
+  // lacks some is reported, never passed over for another copy.
+  static AssetLookup LocateAssets(const std::string& named, const std::string& programDir,
+                                  const std::vector<std::string>& required);
   // The user's data folder: --data-dir, else $XDG_DATA_HOME/molbane, else ~/.local/share/molbane.
   static std::string UserData();
   static void SetUserData(const std::string& dir);

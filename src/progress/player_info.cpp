@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include "data/my_dic_info.h"
 #include "engine/kv_store.h"
@@ -96,35 +97,30 @@ bool PlayerInfo::m_Item_InterMingle_Consume(int32_t v) {
   return true;
 }
 
-Json PlayerInfo::ToJson() const {
-  Json j = Json::object();
-  j["_verNumber"] = _verNumber;
-  j["_runCount"] = _runCount;
-  j["_isTutorial"] = _isTutorial;
-  j["_volume_Bgm"] = _volume_Bgm;
-  j["_volume_Sfx"] = _volume_Sfx;
-  j["_apple"] = _apple;
-  j["scoreBest"] = scoreBest;
-  j["scoreBestDirty"] = scoreBestDirty;
-  j["scoreCur"] = scoreCur;
-  j["scoreLeaderBoardDirty"] = scoreLeaderBoardDirty;
-  j["_pvpInfo"] = {{"_elo", _pvpInfo._elo}, {"_winCount", _pvpInfo._winCount}, {"_loseCount", _pvpInfo._loseCount}};
-  j["_IsPvpWating"] = _IsPvpWating;
-  j["ScoreLast"] = ScoreLast;
-  j["_wordLevel"] = _wordLevel;
-  j["m_RewardVideo_TotalCount"] = m_RewardVideo_TotalCount;
-  Json clears = Json::array();
-  for (const auto& c : m_Stage_ClearInfo) clears.push_back({{"m_LevelNumber", c.m_LevelNumber}, {"m_ClearGrade", c.m_ClearGrade}});
-  j["m_Stage_ClearInfo"] = clears;
-  j["m_Stage_ClearInfoDirty"] = m_Stage_ClearInfoDirty;
-  j["m_Item_Search"] = m_Item_Search;
-  j["m_Item_InterMingle"] = m_Item_InterMingle;
-  j["m_DeletePairCount"] = m_DeletePairCount;
-  j["m_DeleteContinuePairCount"] = m_DeleteContinuePairCount;
-  return j;
-}
+// ---- the stored form ---------------------------------------------------------------------------
+// Each stored struct has one table of (key, member) in the record's order; writing and reading
+// both walk it, so a member is stored and read back by the same line.
 
 namespace {
+template <class Owner, class T>
+struct Member {
+  const char* key;
+  T Owner::*field;
+};
+template <class Owner, class T>
+constexpr Member<Owner, T> M(const char* key, T Owner::*field) { return {key, field}; }
+
+constexpr auto kPvpMembers = std::make_tuple(M("_elo", &PvpInfo::_elo), M("_winCount", &PvpInfo::_winCount),
+                                             M("_loseCount", &PvpInfo::_loseCount));
+constexpr auto kClearMembers = std::make_tuple(M("m_LevelNumber", &PlayerInfo::StageClearInfo::m_LevelNumber),
+                                               M("m_ClearGrade", &PlayerInfo::StageClearInfo::m_ClearGrade));
+
+// Stored values. Scalars are written as they are; the nested structs through their tables.
+template <class T>
+Json Value(const T& v) { return v; }
+Json Value(const PvpInfo& v);
+Json Value(const std::vector<PlayerInfo::StageClearInfo>& v);
+
 // Member readers that leave the field alone when the member is missing or of another type.
 // Every whole number of the record is a count, a score, a level or a grade: a stored value
 // outside [0, 2^31 - 1] (an edited or damaged record) is held at the nearer end, never wrapped.
@@ -142,46 +138,74 @@ void Read(const Json& j, const char* k, float& f) {
 void Read(const Json& j, const char* k, std::string& f) {
   if (auto v = engine::ReadString(j, k)) f = *v;
 }
+void Read(const Json& j, const char* k, PvpInfo& f);
+void Read(const Json& j, const char* k, std::vector<PlayerInfo::StageClearInfo>& f);
+
+template <class Owner, class... T>
+Json WriteMembers(const Owner& o, const std::tuple<Member<Owner, T>...>& table) {
+  Json j = Json::object();
+  std::apply([&](const auto&... m) { ((j[m.key] = Value(o.*m.field)), ...); }, table);
+  return j;
+}
+
+template <class Owner, class... T>
+void ReadMembers(const Json& j, Owner& o, const std::tuple<Member<Owner, T>...>& table) {
+  std::apply([&](const auto&... m) { (Read(j, m.key, o.*m.field), ...); }, table);
+}
+
+Json Value(const PvpInfo& v) { return WriteMembers(v, kPvpMembers); }
+
+Json Value(const std::vector<PlayerInfo::StageClearInfo>& v) {
+  Json a = Json::array();
+  for (const auto& c : v) a.push_back(WriteMembers(c, kClearMembers));
+  return a;
+}
+
+// A nested object is read only when the member is an object: it fills the fields it has.
+void Read(const Json& j, const char* k, PvpInfo& f) {
+  if (auto it = j.find(k); it != j.end() && it->is_object()) ReadMembers(*it, f, kPvpMembers);
+}
+
+// The list is replaced as a whole when the member is an array; entries that are not objects
+// are skipped.
+void Read(const Json& j, const char* k, std::vector<PlayerInfo::StageClearInfo>& f) {
+  auto it = j.find(k);
+  if (it == j.end() || !it->is_array()) return;
+  std::vector<PlayerInfo::StageClearInfo> clears;
+  for (const auto& e : *it) {
+    if (!e.is_object()) continue;
+    PlayerInfo::StageClearInfo c;
+    ReadMembers(e, c, kClearMembers);
+    clears.push_back(c);
+  }
+  f = std::move(clears);
+}
 }  // namespace
+
+// The record's own table (a member of the class, for its private score fields).
+struct PlayerInfo::Stored {
+  static constexpr auto members = std::make_tuple(
+      M("_verNumber", &PlayerInfo::_verNumber), M("_runCount", &PlayerInfo::_runCount),
+      M("_isTutorial", &PlayerInfo::_isTutorial), M("_volume_Bgm", &PlayerInfo::_volume_Bgm),
+      M("_volume_Sfx", &PlayerInfo::_volume_Sfx), M("_apple", &PlayerInfo::_apple),
+      M("scoreBest", &PlayerInfo::scoreBest), M("scoreBestDirty", &PlayerInfo::scoreBestDirty),
+      M("scoreCur", &PlayerInfo::scoreCur), M("scoreLeaderBoardDirty", &PlayerInfo::scoreLeaderBoardDirty),
+      M("_pvpInfo", &PlayerInfo::_pvpInfo), M("_IsPvpWating", &PlayerInfo::_IsPvpWating),
+      M("ScoreLast", &PlayerInfo::ScoreLast), M("_wordLevel", &PlayerInfo::_wordLevel),
+      M("m_RewardVideo_TotalCount", &PlayerInfo::m_RewardVideo_TotalCount),
+      M("m_Stage_ClearInfo", &PlayerInfo::m_Stage_ClearInfo),
+      M("m_Stage_ClearInfoDirty", &PlayerInfo::m_Stage_ClearInfoDirty), M("m_Item_Search", &PlayerInfo::m_Item_Search),
+      M("m_Item_InterMingle", &PlayerInfo::m_Item_InterMingle),
+      M("m_DeletePairCount", &PlayerInfo::m_DeletePairCount),
+      M("m_DeleteContinuePairCount", &PlayerInfo::m_DeleteContinuePairCount));
+};
+
+Json PlayerInfo::ToJson() const { return WriteMembers(*this, Stored::members); }
 
 bool PlayerInfo::FromJsonText(const std::string& text) {
   const Json j = engine::ParseJson(text);
   if (j.is_discarded() || !j.is_object()) return false;
-  Read(j, "_verNumber", _verNumber);
-  Read(j, "_runCount", _runCount);
-  Read(j, "_isTutorial", _isTutorial);
-  Read(j, "_volume_Bgm", _volume_Bgm);
-  Read(j, "_volume_Sfx", _volume_Sfx);
-  Read(j, "_apple", _apple);
-  Read(j, "scoreBest", scoreBest);
-  Read(j, "scoreBestDirty", scoreBestDirty);
-  Read(j, "scoreCur", scoreCur);
-  Read(j, "scoreLeaderBoardDirty", scoreLeaderBoardDirty);
-  if (auto it = j.find("_pvpInfo"); it != j.end() && it->is_object()) {
-    Read(*it, "_elo", _pvpInfo._elo);
-    Read(*it, "_winCount", _pvpInfo._winCount);
-    Read(*it, "_loseCount", _pvpInfo._loseCount);
-  }
-  Read(j, "_IsPvpWating", _IsPvpWating);
-  Read(j, "ScoreLast", ScoreLast);
-  Read(j, "_wordLevel", _wordLevel);
-  Read(j, "m_RewardVideo_TotalCount", m_RewardVideo_TotalCount);
-  if (auto it = j.find("m_Stage_ClearInfo"); it != j.end() && it->is_array()) {
-    std::vector<StageClearInfo> clears;
-    for (const auto& e : *it) {
-      if (!e.is_object()) continue;
-      StageClearInfo c;
-      Read(e, "m_LevelNumber", c.m_LevelNumber);
-      Read(e, "m_ClearGrade", c.m_ClearGrade);
-      clears.push_back(c);
-    }
-    m_Stage_ClearInfo = std::move(clears);
-  }
-  Read(j, "m_Stage_ClearInfoDirty", m_Stage_ClearInfoDirty);
-  Read(j, "m_Item_Search", m_Item_Search);
-  Read(j, "m_Item_InterMingle", m_Item_InterMingle);
-  Read(j, "m_DeletePairCount", m_DeletePairCount);
-  Read(j, "m_DeleteContinuePairCount", m_DeleteContinuePairCount);
+  ReadMembers(j, *this, Stored::members);
   // Every read keeps the level inside the dictionary: level N deals word N, so 0, a negative
   // level or one past the last word would deal an empty board.
   _wordLevel = ClampLevel(_wordLevel);

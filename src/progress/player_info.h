@@ -98,7 +98,7 @@ class PlayerInfo {
   bool m_Item_Search_Conume(int32_t v);
   bool m_Item_InterMingle_Consume(int32_t v);
 
-  // The stored JSON form, members in the record's order.
+  // The stored JSON form, members in the record's order (one table in the .cpp drives both ways).
   engine::Json ToJson() const;
   std::string ToJsonText() const { return ToJson().dump(); }
   // Reads members by name; missing or mistyped members leave their field as it is.
@@ -110,6 +110,7 @@ class PlayerInfo {
   static inline std::function<int()> DictionarySize;  // empty, or 0 words: no upper bound
 
  private:
+  struct Stored;  // the table of stored members, shared by ToJson and FromJsonText
   double SecondsSinceLastWatch() const;
   int32_t ClampLevel(int32_t level) const;
 

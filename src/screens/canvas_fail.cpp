@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "core/gm.h"
+#include "core/game_services.h"
 #include "core/sm.h"
+#include "progress/player_info.h"
+#include "progress/stage_result.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "ui/qor_esc_control.h"
@@ -32,12 +34,11 @@ void Canvas_Fail::Show() {
   if (animator) animator->Play("Fail");
   m_Input_Set(false, 0);
   m_Input_Set(true, 0.6f);
-  if (GM* gm = GM::inst()) gm->InvokeUnScaledTime(0.5f, [] { SaveRecord(); });
+  if (Game().invokeUnScaledTime) Game().invokeUnScaledTime(0.5f, [] { SaveRecord(); });
   QOR::QorEscControl::_Lock(gameObject()->GetInstanceID());
   if (SM::inst()) SM::inst()->PlaySfxRandomPitch(SM::inst()->S_Shock1);
 
-  GM* gm = GM::inst();
-  const int old = gm && gm->sr ? gm->sr->_oldPlayerWordLevel : 0;
+  const int old = Game().round ? Game().round->_oldPlayerWordLevel : 0;
   if (Text_Title) Text_Title->text = FormatText("[{0}] {1}", {std::to_string(old), RoundWord()});
   if (Text_TitleExplain) Text_TitleExplain->text = Text("Txid_FailExplain2");
 }
@@ -49,12 +50,12 @@ void Canvas_Fail::Hide() {
 
 void Canvas_Fail::OnButton_Home() {
   PlayClick();
-  if (GM* gm = GM::inst()) gm->EnterLobby(true, nullptr, true);
+  if (Game().enterLobby) Game().enterLobby(true, nullptr, true);
 }
 
 void Canvas_Fail::OnButton_ReStart() {
   PlayClick();
-  if (GM* gm = GM::inst()) gm->EnterPlayMode(true, gm->playerInfo._wordLevel);
+  if (const GameServices& game = Game(); game.player && game.enterPlayMode) game.enterPlayMode(true, game.player->_wordLevel);
 }
 
 void Canvas_Fail::OnShare() { ShareNextWord(); }

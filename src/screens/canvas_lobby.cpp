@@ -2,13 +2,15 @@
 
 #include <string>
 
-#include "core/gm.h"
+#include "core/dm.h"
+#include "core/game_services.h"
 #include "core/qor_util.h"
 #include "core/sm.h"
 #include "engine/os.h"
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/world.h"
+#include "progress/player_info.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "ui/canvas_fade.h"
@@ -85,13 +87,13 @@ void Canvas_Lobby::OnDisable() {
 
 void Canvas_Lobby::Show() {
   CanvasWindow::Show();
-  GM* gm = GM::inst();
-  const int level = gm ? gm->playerInfo._wordLevel : 1;
+  const QOR::PlayerInfo* player = Game().player;
+  const int level = player ? player->_wordLevel : 1;
   if (const MyDicInfo* r = DicRecord(level - 1); r && Text_CurrentWord)
-    Text_CurrentWord->text = Colored(r->id + "\r\n" + SpaceCommas(r->GetMean(GM::lang)),
+    Text_CurrentWord->text = Colored(r->id + "\r\n" + SpaceCommas(r->GetMean(Game().lang)),
                                      QOR::QorUtil::_GetRainBowColor(level - 1));
   if (Text_CurrentOrder) Text_CurrentOrder->text = FormatText("{0} / {1}", {std::to_string(level), std::to_string(DicCount())});
-  if (Text_Apple && gm) Text_Apple->text = std::to_string(gm->playerInfo._apple);
+  if (Text_Apple && player) Text_Apple->text = std::to_string(player->_apple);
   ON_Single();
   if (Text_CurrentPoint) Text_CurrentPoint->text = Text("Txid_ConnectionToServer");
   if (Text_CurrentWinLose) Text_CurrentWinLose->text.clear();
@@ -121,10 +123,10 @@ void Canvas_Lobby::OnOption() {
 }
 
 void Canvas_Lobby::ON_Play() {
-  GM* gm = GM::inst();
-  if (!gm) return;
-  gm->StartTextToSpeech("");
-  gm->EnterPlayMode(true, gm->playerInfo._wordLevel);
+  const GameServices& game = Game();
+  if (!game.player) return;
+  if (game.speak) game.speak("");
+  if (game.enterPlayMode) game.enterPlayMode(true, game.player->_wordLevel);
 }
 
 void Canvas_Lobby::OnGoogleRank() { ShowLeaderboard(); }
@@ -133,12 +135,14 @@ void Canvas_Lobby::OnFindWord() { ShowFindWord(); }
 void Canvas_Lobby::OnShare() { ShareNextWord(); }
 
 void Canvas_Lobby::OnRating() {
-  Canvas_ConfirmWindow_Simple_Small::GetNewWindow(
-      Text("Txid_RateButton"), Text("Txid_RateButtonConfirm"), "OK",
-      [] {
-        if (GM::inst()) GM::inst()->RateApp("This is My Game !", DM::STR_ShareLink());
-      },
-      "NO", nullptr, "", nullptr, 1);
+  auto rate = [] {
+    if (Game().rate) Game().rate("This is My Game !", DM::STR_ShareLink());
+  };
+  Canvas_ConfirmWindow_Simple_Small::GetNewWindow({.caption = Text("Txid_RateButton"),
+                                                   .message = Text("Txid_RateButtonConfirm"),
+                                                   .a = {"OK", rate},
+                                                   .b = {.label = "NO"},
+                                                   .timeScale = 1});
 }
 
 void Canvas_Lobby::OnCreadit() {
@@ -151,8 +155,8 @@ void Canvas_Lobby::OnCreadit() {
 void Canvas_Lobby::OnNaver() { engine::Os::OpenUrl(DM::STR_NaverCafe()); }
 
 void Canvas_Lobby::RefreshSuccess() {
-  if (!GM::inst()) return;
-  const QOR::PvpInfo& pvp = GM::inst()->playerInfo._pvpInfo;
+  if (!Game().player) return;
+  const QOR::PvpInfo& pvp = Game().player->_pvpInfo;
   if (Text_CurrentPoint) Text_CurrentPoint->text = std::to_string(pvp._elo);
   if (Text_CurrentWinLose)
     Text_CurrentWinLose->text = FormatText("Win {0} - <color=#000000>Lose {1}</color>",
@@ -160,26 +164,6 @@ void Canvas_Lobby::RefreshSuccess() {
 }
 
 // ---- Canvas_Lobby_Level --------------------------------------------------------------------
-
-namespace {
-template <typename W>
-void FindWidget(engine::GameObject* self, const char* name, W*& out) {
-  engine::GameObject* found = self->FindChild(name);
-  out = found ? found->GetComponent<W>() : nullptr;
-}
-}  // namespace
-
-void Canvas_Lobby_Level::CompoSerialize() {
-  engine::GameObject* self = gameObject();
-  FindWidget(self, "Text_Caption", Text_Caption);
-  FindWidget(self, "Image_ProgressBar", Image_ProgressBar);
-  FindWidget(self, "Text_ProgressRate", Text_ProgressRate);
-  FindWidget(self, "Text_BestTime", Text_BestTime);
-  FindWidget(self, "Text_LevelInfo", Text_LevelInfo);
-  FindWidget(self, "Button_Example", Button_Example);
-  FindWidget(self, "Button_Challenge", Button_Challenge);
-  FindWidget(self, "Rt_Mask", Rt_Mask);
-}
 
 void Canvas_Lobby_Level::Describe(engine::TypeInfo<Canvas_Lobby_Level>& t) {
   t.Ref("Text_Caption", &Canvas_Lobby_Level::Text_Caption)

@@ -74,8 +74,6 @@ class Canvas_Lobby_Level : public engine::Component {
   engine::Button* Button_Challenge = nullptr;
   engine::RectTransform* Rt_Mask = nullptr;
 
-  // Finds each widget again: the first descendant named like the field (none: empty).
-  void CompoSerialize();
   static void Describe(engine::TypeInfo<Canvas_Lobby_Level>& t);
 };
 

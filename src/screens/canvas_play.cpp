@@ -3,10 +3,12 @@
 #include <string>
 
 #include "board/molbane.h"
-#include "core/gm.h"
+#include "core/game_services.h"
 #include "core/qor_util.h"
 #include "core/sm.h"
 #include "engine/world.h"
+#include "progress/player_info.h"
+#include "progress/stage_result.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "ui/confirm_windows.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr float kPulseHalf = 0.08f;   // seconds of growth, then as many of shrinking
 constexpr float kPulseScale = 1.45f;
 
-PlayerInfo* Player() { return GM::inst() ? &GM::inst()->playerInfo : nullptr; }
+PlayerInfo* Player() { return Game().player; }
 
 void SetActive(engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
@@ -79,7 +81,7 @@ void Canvas_Play::Show() {
     LevelText(p->_wordLevel);
   }
   scorePulse_ = StartCoroutine(ScorePulseRoutine());
-  const bool match = GM::inst() && GM::inst()->StateIsPvpSetting();
+  const bool match = Game().isMatchSetting && Game().isMatchSetting();
   remainTime_ = StartCoroutine(RemainTimeRoutine(match ? Text_MultiRemainTime : Text_RemainTime));
   RefreshAppleText();
 }
@@ -107,7 +109,7 @@ void Canvas_Play::LevelText(int level) {
   const MyDicInfo* record = Screens::DicRecord(level - 1);
   if (Text_Level_Word) Text_Level_Word->text = record ? Screens::Colored(record->id, color) : std::string();
   if (!Text_Level_Mean) return;
-  if (GM::lang == engine::SystemLanguage::Korean)
+  if (Game().lang == engine::SystemLanguage::Korean)
     Text_Level_Mean->text = record ? Screens::Colored(Screens::SpaceCommas(record->meanKorea), color) : std::string();
   else
     Text_Level_Mean->gameObject()->SetActive(false);
@@ -124,25 +126,27 @@ void Canvas_Play::OnOption() {
 
 void Canvas_Play::OnApple() {
   const std::string caption = Screens::FormatText("+{0} Apple !", {std::to_string(PlayerInfo::_appleReward)});
-  Canvas_ConfirmWindow_Simple_Small::GetNewWindow(
-      caption, Screens::Text("Txid_QuestionRewardApple"), Screens::Text("Txid_Good"),
-      [] {
-        if (!GM::inst()) return;
-        GM::inst()->OnWatchVideo(
-            [] {
-              PlayerInfo* p = Player();
-              if (!p) return;
-              p->_apple = QOR::SaturatingAdd(p->_apple, PlayerInfo::_appleReward);
-              p->_AppleSave();
-              if (Canvas_Play::inst()) Canvas_Play::inst()->RefreshAppleText();
-            },
-            nullptr);
-      },
-      Screens::Text("Txid_NoThanks"), nullptr, "", nullptr, 1);
+  auto watch = [] {
+    if (!Game().watchVideo) return;
+    Game().watchVideo(
+        [] {
+          PlayerInfo* p = Player();
+          if (!p) return;
+          p->_apple = QOR::SaturatingAdd(p->_apple, PlayerInfo::_appleReward);
+          p->_AppleSave();
+          if (Canvas_Play::inst()) Canvas_Play::inst()->RefreshAppleText();
+        },
+        nullptr);
+  };
+  Canvas_ConfirmWindow_Simple_Small::GetNewWindow({.caption = caption,
+                                                   .message = Screens::Text("Txid_QuestionRewardApple"),
+                                                   .a = {Screens::Text("Txid_Good"), watch},
+                                                   .b = {.label = Screens::Text("Txid_NoThanks")},
+                                                   .timeScale = 1});
 }
 
 void Canvas_Play::OnWordReview() {
-  if (GM::inst() && GM::inst()->sr) Screens::ShowRoundWords(GM::inst()->sr->_testWord, Screens::Text("Txid_WordReviewTitle"));
+  if (const StageResult* round = Game().round) Screens::ShowRoundWords(round->_testWord, Screens::Text("Txid_WordReviewTitle"));
 }
 
 void Canvas_Play::OnHint() {
@@ -157,7 +161,7 @@ void Canvas_Play::OnHint() {
 
 engine::Routine Canvas_Play::RemainTimeRoutine(engine::Text* label) {
   while (true) {
-    if (label && GM::inst() && GM::inst()->sr) label->text = Screens::MinutesSeconds(GM::inst()->sr->remainTime());
+    if (label && Game().round) label->text = Screens::MinutesSeconds(Game().round->remainTime());
     co_await engine::WaitForSeconds(1);
   }
 }
@@ -249,16 +253,16 @@ void Canvas_Option_Play::OnResume() { OnClose(); }
 
 void Canvas_Option_Play::OnSave() {
   Screens::CenterMessage(Screens::Text("Txid_SaveData"), 2);
-  if (GM* gm = GM::inst()) gm->SavePlayerData(gm->playerInfo);
+  if (Game().save) Game().save();
 }
 
 void Canvas_Option_Play::OnHome() {
   Hide();
-  GM* gm = GM::inst();
-  if (!gm) return;
-  if (GM::state & QOR::PvpStarted) engine::Log::Info("Canvas_Option_Play: no online match service to leave");
-  if (gm->playerInfo.scoreLeaderBoardDirty) gm->playerInfo.SetScoreBestDirty(false);
-  gm->EnterLobby(true, nullptr, true);
+  const GameServices& game = Game();
+  if (!game.player) return;
+  if (game.HasState(QOR::PvpStarted)) engine::Log::Info("Canvas_Option_Play: no online match service to leave");
+  if (game.player->scoreLeaderBoardDirty) game.player->SetScoreBestDirty(false);
+  if (game.enterLobby) game.enterLobby(true, nullptr, true);
 }
 
 void Canvas_Option_Play::OnSliderBgmValueChanged(float v) {

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "core/gm.h"
+#include "core/game_services.h"
 #include "core/rm.h"
 #include "core/sm.h"
+#include "progress/player_info.h"
+#include "progress/stage_result.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "ui/qor_esc_control.h"
@@ -43,9 +45,9 @@ void Canvas_Success::Show() {
   if (animator) animator->Play("Success");
   if (SM::inst()) SM::inst()->PlaySfx(SM::inst()->ac_SuccessWindowOpen);
 
-  GM* gm = GM::inst();
-  const int now = gm ? gm->playerInfo._wordLevel : 0;
-  const int old = gm && gm->sr ? gm->sr->_oldPlayerWordLevel : now;
+  const GameServices& game = Game();
+  const int now = game.player ? game.player->_wordLevel : 0;
+  const int old = game.round ? game.round->_oldPlayerWordLevel : now;
   const std::string gained = std::to_string(now - old);
   if (Text_Title)
     Text_Title->text = FormatText("{0} ( {1} <color=#B7FFA5> + {2}</color>)",
@@ -70,15 +72,14 @@ void Canvas_Success::SaveDataInvoke() {
 
 void Canvas_Success::OnButton_Home() {
   PlayClick();
-  GM* gm = GM::inst();
-  if (!gm) return;
-  gm->EnterLobby(true, nullptr, true);
-  gm->PlayInterStitial(false, 0.75f);
+  const GameServices& game = Game();
+  if (game.enterLobby) game.enterLobby(true, nullptr, true);
+  if (game.playInterstitial) game.playInterstitial(false, 0.75f);
 }
 
 void Canvas_Success::OnButton_Continue() {
   PlayClick();
-  if (GM* gm = GM::inst()) gm->EnterPlayMode(true, gm->playerInfo._wordLevel);
+  if (const GameServices& game = Game(); game.player && game.enterPlayMode) game.enterPlayMode(true, game.player->_wordLevel);
 }
 
 void Canvas_Success::OnShare() { ShareNextWord(); }

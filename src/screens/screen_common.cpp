@@ -1,9 +1,11 @@
 #include "screens/screen_common.h"
 
-#include "core/gm.h"
+#include "core/game_services.h"
 #include "core/sm.h"
 #include "data/sheets.h"
 #include "engine/log.h"
+#include "progress/player_info.h"
+#include "progress/stage_result.h"
 #include "screens/canvas_message_base.h"
 #include "screens/screen_format.h"
 
@@ -38,10 +40,10 @@ namespace Screens {
 
 using namespace QOR;  // the doors name their screens as the other units spell them
 
-std::string Text(const std::string& id) { return GM::inst() ? GM::inst()->GetText(id) : id; }
+std::string Text(const std::string& id) { return Game().text ? Game().text(id) : id; }
 
 const MyDicInfo* DicRecord(int position) {
-  const SheetMyDic* sheet = GM::sheetMyDic;
+  const SheetMyDic* sheet = Game().dictionary;
   if (!sheet || position < 0 || position >= static_cast<int>(sheet->arr.size())) {
     engine::Log::Warningf("Screens: no dictionary record at position ", position);
     return nullptr;
@@ -49,19 +51,19 @@ const MyDicInfo* DicRecord(int position) {
   return &sheet->arr[static_cast<size_t>(position)];
 }
 
-int DicCount() { return GM::sheetMyDic ? static_cast<int>(GM::sheetMyDic->arr.size()) : 0; }
+int DicCount() { return Game().dictionary ? static_cast<int>(Game().dictionary->arr.size()) : 0; }
 
 void CenterMessage(const std::string& msg, float liveTime) {
   if (Canvas_MessageBase* m = Canvas_MessageBase::inst()) m->CenterMessage(msg, liveTime);
 }
 
 void ShareNextWord() {
-  GM* gm = GM::inst();
-  if (!gm) return;
-  const int next = gm->playerInfo._wordLevel;
+  const GameServices& game = Game();
+  if (!game.player) return;
+  const int next = game.player->_wordLevel;
   if (next < 0 || next >= DicCount()) return;  // the last word level: no word after it
   const MyDicInfo* r = DicRecord(next);
-  gm->ShareApp(FormatText(Text("Txid_ShareWithFriendPointMsg"), {r->id, std::to_string(r->seqNum)}));
+  if (game.share) game.share(FormatText(Text("Txid_ShareWithFriendPointMsg"), {r->id, std::to_string(r->seqNum)}));
 }
 
 void ComingSoon() { CenterMessage(Text("Txid_Ui_ComingSoon"), 2); }
@@ -71,18 +73,16 @@ void PlayClick() {
 }
 
 void SaveRecord() {
-  if (GM* gm = GM::inst()) gm->SavePlayerData(gm->playerInfo);
+  if (Game().save) Game().save();
 }
 
 void SetActive(engine::Component* widget, bool on) {
   if (widget) widget->gameObject()->SetActive(on);
 }
 
-std::string RoundWord() { return GM::inst() && GM::inst()->sr ? GM::inst()->sr->_testWord._GetWordId(0) : ""; }
+std::string RoundWord() { return Game().round ? Game().round->_testWord._GetWordId(0) : ""; }
 
-std::string RoundMean() {
-  return GM::inst() && GM::inst()->sr ? GM::inst()->sr->_testWord._GetWordMean(0, GM::lang) : "";
-}
+std::string RoundMean() { return Game().round ? Game().round->_testWord._GetWordMean(0, Game().lang) : ""; }
 
 bool OptionsAvailable() {
 #ifdef MOLBANE_HAVE_OPTION

@@ -19,7 +19,7 @@ int DicCount();
 // Canvas_MessageBase::CenterMessage when the message window exists.
 void CenterMessage(const std::string& msg, float liveTime);
 // "Txid_ShareWithFriendPointMsg" filled with the word after the current level's word and its
-// number, handed to the game manager's ShareApp; nothing at the last word level.
+// number, handed to the game's share service; nothing at the last word level.
 void ShareNextWord();
 // The centre message that a screen is not built yet.
 void ComingSoon();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/gm.h"
+#include "core/game_services.h"
 #include "engine/registry.h"
 #include "engine/world.h"
 #include "ui/qor_esc_control.h"
@@ -19,7 +19,7 @@ void HouseAdCard::Describe(engine::TypeInfo<HouseAdCard>& t) {
 }
 
 namespace {
-std::string Text(const char* id) { return GM::inst() ? GM::inst()->GetText(id) : std::string(id); }
+std::string Text(const char* id) { return Game().text ? Game().text(id) : std::string(id); }
 std::string Fill(std::string format, int n) {
   const auto at = format.find("{0}");
   if (at != std::string::npos) format.replace(at, 3, std::to_string(n));

@@ -1,9 +1,10 @@
 #include "ui/confirm_windows.h"
 
-#include "core/gm.h"
+#include "core/game_services.h"
 #include "core/sm.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "progress/player_info.h"
 #include "ui/canvas_root.h"
 #include "ui/qor_esc_control.h"
 
@@ -52,10 +53,8 @@ void SetLabel(engine::Text* label, const std::string& text) {
 }  // namespace
 
 void InvokeUnScaledTimeDetached(float delayTime, std::function<void()> action) {
-  if (GM* gm = GM::inst(); gm && gm->gameObject()->activeInHierarchy()) {
-    gm->InvokeUnScaledTime(delayTime, std::move(action));
-    return;
-  }
+  // A copy goes to the game manager: the action is still here when the manager cannot run it.
+  if (const GameServices& game = Game(); game.invokeUnScaledTime && game.invokeUnScaledTime(delayTime, action)) return;
   static engine::Weak<DelayedCallRunner> runner;
   if (!runner) runner = GameObject::Create("UiDelayedCalls")->AddComponent<DelayedCallRunner>();
   runner->StartCoroutine(QOR::InvokeUnScaledTimeIenum(delayTime, std::move(action)));
@@ -89,27 +88,25 @@ void ConfirmWindowBase::BeginOpen(float timeScale) {
   if (UIBasicAnimator) UIBasicAnimator->Play("UITransparentOpen");
 }
 
-void ConfirmWindowBase::OpenWindow(const std::string* caption, const std::string& msg, const std::string& b1Name,
-                                   WindowAction b1Action, const std::string& b2Name, WindowAction b2Action,
-                                   const std::string& b3Name, WindowAction b3Action, float timeScale) {
-  BeginOpen(timeScale);
-  if (caption) SetLabel(Text_Caption, *caption);
-  SetLabel(Text_Content, msg);
-  SetButton(Button_A, Button_A_Text, b1Name, std::move(b1Action), actionA, &ConfirmWindowBase::OnButtonA);
-  SetButton(Button_B, Button_B_Text, b2Name, std::move(b2Action), actionB, &ConfirmWindowBase::OnButtonB);
-  SetButton(Button_C, Button_C_Text, b3Name, std::move(b3Action), actionC, &ConfirmWindowBase::OnButtonC);
+void ConfirmWindowBase::OpenWindow(bool hasCaption, ConfirmContent content) {
+  BeginOpen(content.timeScale);
+  if (hasCaption) SetLabel(Text_Caption, content.caption);
+  SetLabel(Text_Content, content.message);
+  SetButton(Button_A, Button_A_Text, std::move(content.a), actionA, &ConfirmWindowBase::OnButtonA);
+  SetButton(Button_B, Button_B_Text, std::move(content.b), actionB, &ConfirmWindowBase::OnButtonB);
+  SetButton(Button_C, Button_C_Text, std::move(content.c), actionC, &ConfirmWindowBase::OnButtonC);
 }
 
-void ConfirmWindowBase::SetButton(QOR::QorCustomButton* button, engine::Text* label, const std::string& name,
-                                  WindowAction action, WindowAction& slot, void (ConfirmWindowBase::*handler)()) {
+void ConfirmWindowBase::SetButton(QOR::QorCustomButton* button, engine::Text* label, WindowButton given,
+                                  WindowAction& slot, void (ConfirmWindowBase::*handler)()) {
   if (!button) return;
-  if (name.empty() && !action) {
+  if (given.label.empty() && !given.action) {
     button->gameObject()->SetActive(false);
     return;
   }
   button->gameObject()->SetActive(true);
-  SetLabel(label, name);
-  slot = std::move(action);
+  SetLabel(label, given.label);
+  slot = std::move(given.action);
   button->OnPointClick = [this, handler] { (this->*handler)(); };
 }
 
@@ -135,90 +132,62 @@ void ConfirmWindowBase::InternalEscClose() {
   });
 }
 
-Canvas_ConfirmWindow_Simple* Canvas_ConfirmWindow_Simple::GetNewWindow(
-    const std::string& captionMsg, const std::string& msg, const std::string& b1Name, WindowAction b1Action,
-    const std::string& b2Name, WindowAction b2Action, const std::string& b3Name, WindowAction b3Action,
-    float timeScale) {
+Canvas_ConfirmWindow_Simple* Canvas_ConfirmWindow_Simple::GetNewWindow(ConfirmContent content) {
   auto* w = MakeCopy<Canvas_ConfirmWindow_Simple>(P_Canvas_ConfirmWindow_Simple, "UI/Canvas_ConfirmWindow_Simple");
-  if (w) w->Show(captionMsg, msg, b1Name, std::move(b1Action), b2Name, std::move(b2Action), b3Name, std::move(b3Action), timeScale);
+  if (w) w->Show(std::move(content));
   return w;
 }
 
-void Canvas_ConfirmWindow_Simple::Show(const std::string& captionMsg, const std::string& msg,
-                                       const std::string& b1Name, WindowAction b1Action, const std::string& b2Name,
-                                       WindowAction b2Action, const std::string& b3Name, WindowAction b3Action,
-                                       float timeScale) {
-  OpenWindow(&captionMsg, msg, b1Name, std::move(b1Action), b2Name, std::move(b2Action), b3Name, std::move(b3Action),
-             timeScale);
-}
+void Canvas_ConfirmWindow_Simple::Show(ConfirmContent content) { OpenWindow(true, std::move(content)); }
 
-Canvas_ConfirmWindow* Canvas_ConfirmWindow::GetNewWindow(const std::string& msg, const std::string& b1Name,
-                                                         WindowAction b1Action, const std::string& b2Name,
-                                                         WindowAction b2Action, const std::string& b3Name,
-                                                         WindowAction b3Action, float timeScale) {
+Canvas_ConfirmWindow* Canvas_ConfirmWindow::GetNewWindow(ConfirmContent content) {
   auto* w = MakeCopy<Canvas_ConfirmWindow>(P_Canvas_ConfirmWindow, "UI/Canvas_ConfirmWindow");
-  if (w) w->Show(msg, b1Name, std::move(b1Action), b2Name, std::move(b2Action), b3Name, std::move(b3Action), timeScale);
+  if (w) w->Show(std::move(content));
   return w;
 }
 
-void Canvas_ConfirmWindow::Show(const std::string& msg, const std::string& b1Name, WindowAction b1Action,
-                                const std::string& b2Name, WindowAction b2Action, const std::string& b3Name,
-                                WindowAction b3Action, float timeScale) {
-  OpenWindow(nullptr, msg, b1Name, std::move(b1Action), b2Name, std::move(b2Action), b3Name, std::move(b3Action),
-             timeScale);
-}
+void Canvas_ConfirmWindow::Show(ConfirmContent content) { OpenWindow(false, std::move(content)); }
 
-Canvas_ConfirmWindow_Simple_Small* Canvas_ConfirmWindow_Simple_Small::GetNewWindow(
-    const std::string& captionMsg, const std::string& msg, const std::string& b1Name, WindowAction b1Action,
-    const std::string& b2Name, WindowAction b2Action, const std::string& b3Name, WindowAction b3Action,
-    float timeScale) {
+Canvas_ConfirmWindow_Simple_Small* Canvas_ConfirmWindow_Simple_Small::GetNewWindow(ConfirmContent content) {
   auto* w = MakeCopy<Canvas_ConfirmWindow_Simple_Small>(P_Canvas_ConfirmWindow_Simple,
                                                         "UI/Canvas_ConfirmWindow_Simple_Small");
-  if (w) w->Show(captionMsg, msg, b1Name, std::move(b1Action), b2Name, std::move(b2Action), b3Name, std::move(b3Action), timeScale);
+  if (w) w->Show(std::move(content));
   return w;
 }
 
-Canvas_ConfirmWindow_Simple_Apple* Canvas_ConfirmWindow_Simple_Apple::GetNewWindow(
-    const std::string& captionMsg, const std::string& msg, const std::string& b1Name, WindowAction b1Action,
-    const std::string& b2Name, WindowAction b2Action, const std::string& b3Name, WindowAction b3Action,
-    float timeScale) {
+Canvas_ConfirmWindow_Simple_Apple* Canvas_ConfirmWindow_Simple_Apple::GetNewWindow(ConfirmContent content) {
   auto* w = MakeCopy<Canvas_ConfirmWindow_Simple_Apple>(P_Canvas_ConfirmWindow_Simple,
                                                         "UI/Canvas_ConfirmWindow_Simple_Apple");
-  if (w) w->Show(captionMsg, msg, b1Name, std::move(b1Action), b2Name, std::move(b2Action), b3Name, std::move(b3Action), timeScale);
+  if (w) w->Show(std::move(content));
   return w;
 }
 
 Canvas_ConfirmWindow_Simple_DeveloperThank* Canvas_ConfirmWindow_Simple_DeveloperThank::GetNewWindow(
-    const std::string& captionMsg, const std::string& msg, const std::string& b2Name, WindowAction b2Action,
-    const std::string& b3Name, WindowAction b3Action, float timeScale) {
+    ConfirmContent content) {
   auto* w = MakeCopy<Canvas_ConfirmWindow_Simple_DeveloperThank>(P_Canvas_ConfirmWindow_Simple_DeveloperThank,
                                                                  "UI/Canvas_ConfirmWindow_Simple_DeveloperThank");
-  if (w) w->Show(captionMsg, msg, b2Name, std::move(b2Action), b3Name, std::move(b3Action), timeScale);
+  if (w) w->Show(std::move(content));
   return w;
 }
 
-void Canvas_ConfirmWindow_Simple_DeveloperThank::Show(const std::string& captionMsg, const std::string& msg,
-                                                      const std::string& b2Name, WindowAction b2Action,
-                                                      const std::string& b3Name, WindowAction b3Action,
-                                                      float timeScale) {
-  BeginOpen(timeScale);
-  if (!captionMsg.empty()) SetLabel(Text_Caption, captionMsg);
-  if (!msg.empty()) SetLabel(Text_Content, msg);
+void Canvas_ConfirmWindow_Simple_DeveloperThank::Show(ConfirmContent content) {
+  BeginOpen(content.timeScale);
+  if (!content.caption.empty()) SetLabel(Text_Caption, content.caption);
+  if (!content.message.empty()) SetLabel(Text_Content, content.message);
   struct Slot {
     QOR::QorCustomButton* button;
     engine::Text* label;
-    const std::string& name;
-    WindowAction action;
+    WindowButton given;
     WindowAction& stored;
     void (ConfirmWindowBase::*handler)();
     bool offersVideo;
   };
-  Slot slots[] = {{Button_B, Button_B_Text, b2Name, std::move(b2Action), actionB, &Canvas_ConfirmWindow_Simple_DeveloperThank::OnButtonB, true},
-                  {Button_C, Button_C_Text, b3Name, std::move(b3Action), actionC, &Canvas_ConfirmWindow_Simple_DeveloperThank::OnButtonC, false}};
+  Slot slots[] = {{Button_B, Button_B_Text, std::move(content.b), actionB, &Canvas_ConfirmWindow_Simple_DeveloperThank::OnButtonB, true},
+                  {Button_C, Button_C_Text, std::move(content.c), actionC, &Canvas_ConfirmWindow_Simple_DeveloperThank::OnButtonC, false}};
   for (Slot& s : slots) {
     if (!s.button) continue;
-    if (!s.name.empty() || s.action) {
-      SetButton(s.button, s.label, s.name, std::move(s.action), s.stored, s.handler);
+    if (!s.given.label.empty() || s.given.action) {
+      SetButton(s.button, s.label, std::move(s.given), s.stored, s.handler);
       continue;
     }
     // Left as laid out: the handler is added to what the button already does.
@@ -226,7 +195,11 @@ void Canvas_ConfirmWindow_Simple_DeveloperThank::Show(const std::string& caption
     s.button->OnPointClick += [this, handler] { (this->*handler)(); };
     if (s.offersVideo) {
       s.button->OnPointClick += [] {
-        if (GM* gm = GM::inst()) gm->OnWatchVideo([] { if (GM* g = GM::inst()) g->playerInfo.m_Item_Search = QOR::SaturatingAdd(g->playerInfo.m_Item_Search, 3); }, nullptr);
+        const GameServices& game = Game();
+        if (!game.watchVideo) return;
+        game.watchVideo([] {
+          if (QOR::PlayerInfo* p = Game().player) p->m_Item_Search = QOR::SaturatingAdd(p->m_Item_Search, 3);
+        }, nullptr);
       };
     }
   }
@@ -249,18 +222,16 @@ void ConfirmWindowPara::ClearAll() {
   SetColor_BlackTema();
 }
 
-void ConfirmWindowPara::SetContent(const std::string& caption, const std::string& content, const std::string& b1Name,
-                                   WindowAction b1Ac, const std::string& b2Name, WindowAction b2Ac,
-                                   const std::string& b3Name, WindowAction b3Ac, float scale) {
-  captionStr = caption;
-  contentStr = content;
-  btn1Name = b1Name;
-  btn1Action = std::move(b1Ac);
-  btn2Name = b2Name;
-  btn2Action = std::move(b2Ac);
-  btn3Name = b3Name;
-  btn3Action = std::move(b3Ac);
-  timeScale = scale;
+void ConfirmWindowPara::SetContent(ConfirmContent content) {
+  captionStr = std::move(content.caption);
+  contentStr = std::move(content.message);
+  btn1Name = std::move(content.a.label);
+  btn1Action = std::move(content.a.action);
+  btn2Name = std::move(content.b.label);
+  btn2Action = std::move(content.b.action);
+  btn3Name = std::move(content.c.label);
+  btn3Action = std::move(content.c.action);
+  timeScale = content.timeScale;
 }
 
 void ConfirmWindowPara::SetColors(Color cpationImage, Color captionText, Color closeBtn, Color contentImage,
@@ -326,12 +297,9 @@ Canvas_ConfirmWindowCaption* Canvas_ConfirmWindowCaption::GetNewInst() {
   return MakeCopy<Canvas_ConfirmWindowCaption>(P_Canvas_ConfirmWindowCaption, "UI/Canvas_ConfirmWindowCaption");
 }
 
-Canvas_ConfirmWindowCaption* Canvas_ConfirmWindowCaption::GetNewWindow(
-    const std::string& caption, const std::string& msg, const std::string& b1Name, WindowAction b1Action,
-    const std::string& b2Name, WindowAction b2Action, const std::string& b3Name, WindowAction b3Action,
-    float timeScale) {
+Canvas_ConfirmWindowCaption* Canvas_ConfirmWindowCaption::GetNewWindow(ConfirmContent content) {
   Canvas_ConfirmWindowCaption* w = GetNewInst();
-  if (w) w->Show(caption, msg, b1Name, std::move(b1Action), b2Name, std::move(b2Action), b3Name, std::move(b3Action), timeScale);
+  if (w) w->Show(std::move(content));
   return w;
 }
 
@@ -341,9 +309,7 @@ void Canvas_ConfirmWindowCaption::Present() {
   if (UIBasicAnimator) UIBasicAnimator->Play("UITransparentOpen");
 }
 
-void Canvas_ConfirmWindowCaption::Show(const std::string& caption, const std::string& msg, const std::string& b1Name,
-                                       WindowAction b1Action, const std::string& b2Name, WindowAction b2Action,
-                                       const std::string& b3Name, WindowAction b3Action, float timeScale) {
+void Canvas_ConfirmWindowCaption::Show(ConfirmContent content) {
   PlaySfx(&SM::ac_SuccessWindowPresentOpen);
   SetIsCanInput(false);
   Canvas_Root::SetInteractable(false);
@@ -352,28 +318,27 @@ void Canvas_ConfirmWindowCaption::Show(const std::string& caption, const std::st
     Canvas_Root::SetInteractable(true);
     if (self) self->SetIsCanInput(true);
   });
-  oldTimeScale = timeScale;
+  oldTimeScale = content.timeScale;
   Time::SetTimeScale(0);
   Present();
-  if (Text_Caption) Text_Caption->text = caption;
-  SetLabel(Text_Content, msg);
+  if (Text_Caption) Text_Caption->text = content.caption;
+  SetLabel(Text_Content, content.message);
   struct Slot {
     engine::Button* button;
     engine::Text* label;
-    const std::string& name;
-    WindowAction action;
+    WindowButton given;
     WindowAction& stored;
   };
-  Slot slots[] = {{Button_A, Button_A_Text, b1Name, std::move(b1Action), actionA},
-                  {Button_B, Button_B_Text, b2Name, std::move(b2Action), actionB},
-                  {Button_C, Button_C_Text, b3Name, std::move(b3Action), actionC}};
+  Slot slots[] = {{Button_A, Button_A_Text, std::move(content.a), actionA},
+                  {Button_B, Button_B_Text, std::move(content.b), actionB},
+                  {Button_C, Button_C_Text, std::move(content.c), actionC}};
   for (Slot& s : slots) {
     if (!s.button) continue;
-    const bool given = !s.name.empty() || s.action;
+    const bool given = !s.given.label.empty() || s.given.action;
     s.button->gameObject()->SetActive(given);
     if (!given) continue;
-    SetLabel(s.label, s.name);
-    s.stored = std::move(s.action);
+    SetLabel(s.label, s.given.label);
+    s.stored = std::move(s.given.action);
   }
 }
 

@@ -31,6 +31,23 @@
 
 using WindowAction = std::function<void()>;
 
+// A button of a confirmation window: its label and what a click does.
+struct WindowButton {
+  std::string label;
+  WindowAction action;
+};
+
+// What a confirmation window shows, written at the call by member name:
+//   Canvas_ConfirmWindow_Simple::GetNewWindow({.caption = "Quit", .message = "Sure?",
+//                                              .a = {"Yes", quit}, .b = {.label = "No"}, .timeScale = 1});
+// Canvas_ConfirmWindow has no caption; Canvas_ConfirmWindow_Simple_DeveloperThank has no
+// button A. `timeScale` is the scale the caller runs at (kept in oldTimeScale).
+struct ConfirmContent {
+  std::string caption, message;
+  WindowButton a, b, c;
+  float timeScale = 0;
+};
+
 // The shared behaviour of the family; the members differ in template, caption and sounds.
 class ConfirmWindowBase : public CanvasWindow {
  public:
@@ -64,12 +81,10 @@ class ConfirmWindowBase : public CanvasWindow {
  protected:
   virtual bool ClickPlaysSound() const { return true; }
   // Opening steps shared by the family; `caption` null: the member has no caption.
-  void OpenWindow(const std::string* caption, const std::string& msg, const std::string& b1Name,
-                  WindowAction b1Action, const std::string& b2Name, WindowAction b2Action,
-                  const std::string& b3Name, WindowAction b3Action, float timeScale);
+  void OpenWindow(bool hasCaption, ConfirmContent content);
   void BeginOpen(float timeScale);   // steps up to the open animation (no texts, no buttons)
-  void SetButton(QOR::QorCustomButton* button, engine::Text* label, const std::string& name,
-                 WindowAction action, WindowAction& slot, void (ConfirmWindowBase::*handler)());
+  void SetButton(QOR::QorCustomButton* button, engine::Text* label, WindowButton given, WindowAction& slot,
+                 void (ConfirmWindowBase::*handler)());
   void OnClick(const WindowAction& action);
   void OnButtonA() { OnClick(actionA); }
   void OnButtonB() { OnClick(actionB); }
@@ -80,15 +95,9 @@ class ConfirmWindowBase : public CanvasWindow {
 class Canvas_ConfirmWindow_Simple : public ConfirmWindowBase {
  public:
   static inline const engine::Prefab* P_Canvas_ConfirmWindow_Simple = nullptr;
-  static Canvas_ConfirmWindow_Simple* GetNewWindow(const std::string& captionMsg, const std::string& msg,
-                                                   const std::string& b1Name, WindowAction b1Action,
-                                                   const std::string& b2Name, WindowAction b2Action,
-                                                   const std::string& b3Name, WindowAction b3Action,
-                                                   float timeScale);
+  static Canvas_ConfirmWindow_Simple* GetNewWindow(ConfirmContent content);
   using CanvasWindow::Show;  // the plain Show stays reachable
-  void Show(const std::string& captionMsg, const std::string& msg, const std::string& b1Name,
-            WindowAction b1Action, const std::string& b2Name, WindowAction b2Action,
-            const std::string& b3Name, WindowAction b3Action, float timeScale);
+  void Show(ConfirmContent content);
   static void Describe(engine::TypeInfo<Canvas_ConfirmWindow_Simple>& t) { DescribeFamily(t); }
 };
 
@@ -96,14 +105,9 @@ class Canvas_ConfirmWindow_Simple : public ConfirmWindowBase {
 class Canvas_ConfirmWindow : public ConfirmWindowBase {
  public:
   static inline const engine::Prefab* P_Canvas_ConfirmWindow = nullptr;
-  static Canvas_ConfirmWindow* GetNewWindow(const std::string& msg, const std::string& b1Name,
-                                            WindowAction b1Action, const std::string& b2Name,
-                                            WindowAction b2Action, const std::string& b3Name,
-                                            WindowAction b3Action, float timeScale);
+  static Canvas_ConfirmWindow* GetNewWindow(ConfirmContent content);  // the caption is not shown
   using CanvasWindow::Show;  // the plain Show stays reachable
-  void Show(const std::string& msg, const std::string& b1Name, WindowAction b1Action,
-            const std::string& b2Name, WindowAction b2Action, const std::string& b3Name,
-            WindowAction b3Action, float timeScale);
+  void Show(ConfirmContent content);
   static void Describe(engine::TypeInfo<Canvas_ConfirmWindow>& t) { DescribeFamily(t); }
 };
 
@@ -111,11 +115,7 @@ class Canvas_ConfirmWindow : public ConfirmWindowBase {
 class Canvas_ConfirmWindow_Simple_Small : public Canvas_ConfirmWindow_Simple {
  public:
   static inline const engine::Prefab* P_Canvas_ConfirmWindow_Simple = nullptr;
-  static Canvas_ConfirmWindow_Simple_Small* GetNewWindow(const std::string& captionMsg, const std::string& msg,
-                                                         const std::string& b1Name, WindowAction b1Action,
-                                                         const std::string& b2Name, WindowAction b2Action,
-                                                         const std::string& b3Name, WindowAction b3Action,
-                                                         float timeScale);
+  static Canvas_ConfirmWindow_Simple_Small* GetNewWindow(ConfirmContent content);
   static void Describe(engine::TypeInfo<Canvas_ConfirmWindow_Simple_Small>& t) { DescribeFamily(t); }
 
  protected:
@@ -126,11 +126,7 @@ class Canvas_ConfirmWindow_Simple_Small : public Canvas_ConfirmWindow_Simple {
 class Canvas_ConfirmWindow_Simple_Apple : public Canvas_ConfirmWindow_Simple {
  public:
   static inline const engine::Prefab* P_Canvas_ConfirmWindow_Simple = nullptr;
-  static Canvas_ConfirmWindow_Simple_Apple* GetNewWindow(const std::string& captionMsg, const std::string& msg,
-                                                         const std::string& b1Name, WindowAction b1Action,
-                                                         const std::string& b2Name, WindowAction b2Action,
-                                                         const std::string& b3Name, WindowAction b3Action,
-                                                         float timeScale);
+  static Canvas_ConfirmWindow_Simple_Apple* GetNewWindow(ConfirmContent content);
   static void Describe(engine::TypeInfo<Canvas_ConfirmWindow_Simple_Apple>& t) { DescribeFamily(t); }
 
  protected:
@@ -143,14 +139,9 @@ class Canvas_ConfirmWindow_Simple_Apple : public Canvas_ConfirmWindow_Simple {
 class Canvas_ConfirmWindow_Simple_DeveloperThank : public ConfirmWindowBase {
  public:
   static inline const engine::Prefab* P_Canvas_ConfirmWindow_Simple_DeveloperThank = nullptr;
-  static Canvas_ConfirmWindow_Simple_DeveloperThank* GetNewWindow(const std::string& captionMsg,
-                                                                  const std::string& msg,
-                                                                  const std::string& b2Name, WindowAction b2Action,
-                                                                  const std::string& b3Name, WindowAction b3Action,
-                                                                  float timeScale);
+  static Canvas_ConfirmWindow_Simple_DeveloperThank* GetNewWindow(ConfirmContent content);  // button A unused
   using CanvasWindow::Show;  // the plain Show stays reachable
-  void Show(const std::string& captionMsg, const std::string& msg, const std::string& b2Name,
-            WindowAction b2Action, const std::string& b3Name, WindowAction b3Action, float timeScale);
+  void Show(ConfirmContent content);
   static void Describe(engine::TypeInfo<Canvas_ConfirmWindow_Simple_DeveloperThank>& t) { DescribeFamily(t); }
 };
 
@@ -177,9 +168,7 @@ struct ConfirmWindowPara {
   void ClearAll();       // strings and actions empty, timeScale 0, the black theme
   void ClearContent();   // the same, colours kept
   void ClearColor() { SetColor_BlackTema(); }
-  void SetContent(const std::string& caption, const std::string& content, const std::string& b1Name,
-                  WindowAction b1Ac, const std::string& b2Name, WindowAction b2Ac, const std::string& b3Name,
-                  WindowAction b3Ac, float timeScale);
+  void SetContent(ConfirmContent content);
   // cpationImage also sets backGroundColor, contentImage also foreGroundColor.
   void SetColors(engine::Color cpationImage, engine::Color captionText, engine::Color closeBtn,
                  engine::Color contentImage, engine::Color contentText, engine::Color b1Image,
@@ -213,15 +202,9 @@ class Canvas_ConfirmWindowCaption : public CanvasWindow {
   WindowAction actionA, actionB, actionC;
 
   static Canvas_ConfirmWindowCaption* GetNewInst();   // a copy, not shown
-  static Canvas_ConfirmWindowCaption* GetNewWindow(const std::string& caption, const std::string& msg,
-                                                   const std::string& b1Name, WindowAction b1Action,
-                                                   const std::string& b2Name, WindowAction b2Action,
-                                                   const std::string& b3Name, WindowAction b3Action,
-                                                   float timeScale);
+  static Canvas_ConfirmWindowCaption* GetNewWindow(ConfirmContent content);
   using CanvasWindow::Show;
-  void Show(const std::string& caption, const std::string& msg, const std::string& b1Name,
-            WindowAction b1Action, const std::string& b2Name, WindowAction b2Action,
-            const std::string& b3Name, WindowAction b3Action, float timeScale);
+  void Show(ConfirmContent content);
   void Show(const ConfirmWindowPara& para);
 
   void Awake() override;       // wires the four buttons; no HideAll registration

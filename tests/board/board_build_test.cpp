@@ -100,7 +100,6 @@ TEST_F(BoardFixture, BoardWithoutWordsIsClearedAtOnce) {
   ASSERT_TRUE(Build(12, 4, 0, 5));
   EXPECT_TRUE(board->usedItemCoords.empty());
   EXPECT_EQ(board->emptyItemCoords.size(), 48u);
-  EXPECT_TRUE(board->IsSuccess());
   EXPECT_TRUE(board->IsStageClear());
 }
 

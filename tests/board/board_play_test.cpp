@@ -306,7 +306,7 @@ TEST_F(RedealFixture, HundredFailedRedealsClearTheBoardAsWon) {
   Layout(kSealed);
   RemoveTheTopPair();
   EXPECT_EQ(board->lastRedealTries, 100);
-  EXPECT_TRUE(board->IsSuccess());
+  EXPECT_TRUE(board->IsStageClear());
   EXPECT_EQ(board->emptyItemCoords.size(), 6u);
   for (const BoardItemWord* t : rest) {
     EXPECT_EQ(t->m_State, E_BoardItemState::Empty);
@@ -323,7 +323,7 @@ TEST_F(PlayFixture, LastPairOfTheBoardStartsNothing) {
   Touch(a);
   Touch(b);
   RunFor(1.0f);
-  EXPECT_TRUE(board->IsSuccess());
+  EXPECT_TRUE(board->IsStageClear());
   EXPECT_EQ(board->lastRedealTries, 0);
   EXPECT_EQ(player.ScoreCur(), 1);
 }
@@ -454,11 +454,11 @@ TEST_P(AutoplayBoards, AutoplayClearsABoardThroughTouches) {
   BoardAutoplay autoplay;
   std::vector<int> paths;
   autoplay.onTouch = [&](const BoardAutoplay::Touch& t) { paths.push_back(t.pathCells); };
-  for (int frame = 0; frame < 60 * 60 && !(board->IsSuccess() && !board->IsDrawLine); ++frame) {
+  for (int frame = 0; frame < 60 * 60 && !(board->IsStageClear() && !board->IsDrawLine); ++frame) {
     autoplay.BetweenFrames(world);
     Frame();
   }
-  EXPECT_TRUE(board->IsSuccess());
+  EXPECT_TRUE(board->IsStageClear());
   ASSERT_FALSE(paths.empty());
   for (int p : paths) EXPECT_GE(p, 2);
   EXPECT_EQ(player.ScoreCur(), delCount);  // every pair came off through the touch path

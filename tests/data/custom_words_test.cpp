@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,23 @@ TEST(CustomWords, RecordsAreNumberedNounsAndTheCountIsCapped) {
   EXPECT_EQ(words[2].simpleNumber, 2);
   EXPECT_EQ(words[2].pumsa, QOR::E_Pumsa::Noun);
   EXPECT_EQ(words[2].meanJapan, "w2");
+}
+
+TEST(SheetFormat, LinesSplitAtTheLineEndsOfTheirMode) {
+  using Lines = std::vector<std::string_view>;
+  struct Case {
+    const char* text;
+    LineEnds ends;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", LineEnds::CrLf, {"a", "b", ""}},
+      {"a\nb\rc\r\n\r\nd", LineEnds::CrLf, {"a\nb\rc", "", "d"}},  // a sheet keeps lone LF and CR
+      {"a\nb\rc\r\n\r\nd", LineEnds::Any, {"a", "b", "c", "", "d"}},
+      {"\n\r\r\n", LineEnds::Any, {"", "", "", ""}},                      // LF, CR, CR LF
+      {"", LineEnds::Any, {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitSheetLines(c.text, c.ends), c.lines) << c.text;
 }
 
 TEST(SheetFormat, TrimBlanksTakesEveryUnicodeSpaceFromBothEnds) {

@@ -17,8 +17,15 @@ struct Probe : engine::Component {
   void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
   void Start() override { g_calls.push_back(tag + ".Start"); }
   void Update() override { g_calls.push_back(tag + ".Update"); }
+  void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
   void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
   void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+  engine::Routine EveryFrame() {
+    for (;;) {
+      g_calls.push_back(tag + ".routine");
+      co_await engine::WaitForNextFrame();
+    }
+  }
 };
 
 std::string Calls() {
@@ -31,29 +38,38 @@ std::string Calls() {
 struct LifecycleCase {
   const char* name;
   bool createActive;
-  std::vector<const char*> steps;  // "step", "on", "off", "destroy", "destroy0.5"
+  // "step", "on", "off", "destroy", "destroy0.5"; "routine" starts a routine on the probe
+  // that logs each resume, "system" adds a frame system that logs each call
+  std::vector<const char*> steps;
   const char* expected;
 };
 
 TEST(Lifecycle, OrderTable) {
   const LifecycleCase cases[] = {
-      {"active", true, {"step", "step"}, "p.Awake p.OnEnable p.Start p.Update p.Update"},
+      {"active", true, {"step", "step"}, "p.Awake p.OnEnable p.Start p.Update p.LateUpdate p.Update p.LateUpdate"},
       {"inactive waits", false, {"step"}, ""},
-      {"inactive then on", false, {"on", "step"}, "p.Awake p.OnEnable p.Start p.Update"},
-      {"off stops updates", true, {"step", "off", "step"}, "p.Awake p.OnEnable p.Start p.Update p.OnDisable"},
+      {"inactive then on", false, {"on", "step"}, "p.Awake p.OnEnable p.Start p.Update p.LateUpdate"},
+      {"off stops updates", true, {"step", "off", "step"},
+       "p.Awake p.OnEnable p.Start p.Update p.LateUpdate p.OnDisable"},
       {"off on", true, {"off", "on"}, "p.Awake p.OnEnable p.OnDisable p.OnEnable"},
       {"destroy at frame end", true, {"destroy", "step"},
-       "p.Awake p.OnEnable p.Start p.Update p.OnDisable p.OnDestroy"},
+       "p.Awake p.OnEnable p.Start p.Update p.LateUpdate p.OnDisable p.OnDestroy"},
       {"destroy inactive never awoken", false, {"destroy", "step"}, ""},
       {"delayed destroy", true, {"destroy0.5", "step", "step", "step"},
-       "p.Awake p.OnEnable p.Start p.Update p.Update p.OnDisable p.OnDestroy"},
+       "p.Awake p.OnEnable p.Start p.Update p.LateUpdate p.Update p.LateUpdate p.OnDisable p.OnDestroy"},
+      // A frame: Start, Update, the routines, the frame systems (tweens), then LateUpdate.
+      {"frame order", true, {"routine", "system", "step", "step"},
+       "p.Awake p.OnEnable p.routine p.Start p.Update p.routine system p.LateUpdate p.Update p.routine system "
+       "p.LateUpdate"},
   };
   for (const auto& c : cases) {
     engine::World world;
     g_calls.clear();
     auto* obj = engine::GameObject::Create("o", nullptr, c.createActive);
-    obj->AddComponent<Probe>();
+    auto* probe = obj->AddComponent<Probe>();
     for (const std::string step : c.steps) {
+      if (step == "routine") probe->StartCoroutine(probe->EveryFrame());
+      if (step == "system") world.AddFrameSystem([] { g_calls.push_back("system"); });
       if (step == "step") world.Step(0.25f);
       if (step == "on") obj->SetActive(true);
       if (step == "off") obj->SetActive(false);

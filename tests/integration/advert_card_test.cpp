@@ -135,7 +135,7 @@ TEST_F(AdvertCard, AWindowThatLetsGoOfItsPauseUnderTheCardNeitherRunsTheClockNor
   // The thank-you window's video button closes the window and starts the video at once; the
   // window gives its pause back a moment later, under the card.
   ASSERT_TRUE(StartRoundFromLobby());
-  Canvas_ConfirmWindow_Simple_DeveloperThank::GetNewWindow("", "", "", nullptr, "", nullptr, 1);
+  Canvas_ConfirmWindow_Simple_DeveloperThank::GetNewWindow({.timeScale = 1});
   ASSERT_TRUE(PressWhenReady("Button_B"));
   ASSERT_NE(VideoCard(), nullptr);
   const float remain = gm->sr->remainTime();

@@ -13,7 +13,6 @@
 
 #include "board/board_autoplay.h"
 #include "board/molbane.h"
-#include "core/gm.h"
 #include "engine/input.h"
 #include "engine/json.h"
 #include "engine/kv_store.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "engine/world2d/world2d.h"
+#include "game/gm.h"
 #include "screens/canvas_fail.h"
 #include "screens/canvas_lobby.h"
 #include "screens/canvas_play.h"
@@ -56,7 +56,7 @@ class GameFixture : public ::testing::Test {
     engine::InstallWorld2D(*world);
     engine::InstallUi(*world);
     ASSERT_TRUE(engine::Resources::LoadScene("scenes/main.json"));
-    ASSERT_TRUE(RunUntil([] { return GM::inst() && std::string(GM::inst()->CurrentFlow()) == "lobby"; }));
+    ASSERT_TRUE(RunUntil([] { return GM::inst() && GM::inst()->CurrentFlow() == QOR::GameFlow::Lobby; }));
     gm = GM::inst();
   }
 
@@ -141,7 +141,7 @@ class GameFixture : public ::testing::Test {
   static Molbane& Board() { return *Molbane::inst(); }
   // Play in the lobby, up to the frame from which the board takes touches.
   bool StartRoundFromLobby() {
-    return PressWhenReady("Button_Play") && RunUntil([this] { return std::string(gm->CurrentFlow()) == "round"; });
+    return PressWhenReady("Button_Play") && RunUntil([this] { return gm->CurrentFlow() == QOR::GameFlow::Round; });
   }
   // One frame of touching the board as a player would (the next event of the next pair).
   void TouchFrame() {

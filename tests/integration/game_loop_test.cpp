@@ -72,7 +72,7 @@ TEST_F(GameLoop, ClearingTheBoardRaisesTheLevelPaysThreeApplesAndSavesAtOnce) {
 
   // Continue deals the next round at the new level.
   ASSERT_TRUE(PressWhenReady("Button_Continue"));
-  ASSERT_TRUE(RunUntil([&] { return std::string(gm->CurrentFlow()) == "round"; }));
+  ASSERT_TRUE(RunUntil([&] { return gm->CurrentFlow() == QOR::GameFlow::Round; }));
   EXPECT_EQ(gm->sr->_state, E_PlayResult::Continue);
   EXPECT_EQ(gm->sr->_testWord._GetWordId(0), GM::sheetMyDic->arr[static_cast<size_t>(level)].id);
 }
@@ -136,7 +136,7 @@ TEST_F(GameLoop, RoundClockStartsAtThreeOhEightAndStandsStillWhileTheOptionsAreO
   Canvas_Play* play = Canvas_Play::inst();
   ASSERT_TRUE(RunUntil([&] { return play->IsShow(); }));
   EXPECT_EQ(play->Text_RemainTime->text, "03:08");
-  ASSERT_TRUE(RunUntil([&] { return std::string(gm->CurrentFlow()) == "round"; }));
+  ASSERT_TRUE(RunUntil([&] { return gm->CurrentFlow() == QOR::GameFlow::Round; }));
   Step(2);
 
   ASSERT_TRUE(Press("Button_Option"));

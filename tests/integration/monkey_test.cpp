@@ -140,7 +140,7 @@ class Monkey : public GameFixture {
   void Note(const std::string& what) {
     std::ostringstream line;
     line << "#" << event << " t=" << world->realtime() << " scale=" << world->timeScale
-         << " flow=" << (GM::inst() ? GM::inst()->CurrentFlow() : "-") << " " << what;
+         << " flow=" << (GM::inst() ? QOR::GameFlowName(GM::inst()->CurrentFlow()) : "-") << " " << what;
     if (printEvents) std::cerr << line.str() << "\n";
     trace.push_back(line.str());
     if (trace.size() > 40) trace.pop_front();
@@ -151,7 +151,7 @@ class Monkey : public GameFixture {
     return s.str();
   }
 
-  bool InRound() const { return GM::inst() && std::string(GM::inst()->CurrentFlow()) == "round"; }
+  bool InRound() const { return GM::inst() && GM::inst()->CurrentFlow() == QOR::GameFlow::Round; }
 
   // One random event; most are followed by a frame, the rest share a frame with the next.
   void OneEvent() {

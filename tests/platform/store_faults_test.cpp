@@ -26,7 +26,6 @@
 
 #include "board/board_autoplay.h"
 #include "board/molbane.h"
-#include "core/gm.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -34,6 +33,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "engine/world2d/world2d.h"
+#include "game/gm.h"
 #include "platform/store/sqlite_store.h"
 #include "progress/player_info.h"
 #include "ui/floating_center_message.h"
@@ -536,7 +536,7 @@ class StoreFaultsInGame : public StoreFaults {
     engine::InstallWorld2D(*world);
     engine::InstallUi(*world);
     ASSERT_TRUE(engine::Resources::LoadScene("scenes/main.json"));
-    ASSERT_TRUE(RunUntil([] { return GM::inst() && std::string(GM::inst()->CurrentFlow()) == "lobby"; }));
+    ASSERT_TRUE(RunUntil([] { return GM::inst() && GM::inst()->CurrentFlow() == QOR::GameFlow::Lobby; }));
     gm = GM::inst();
   }
   void TearDown() override {
@@ -577,7 +577,7 @@ class StoreFaultsInGame : public StoreFaults {
   // Plays a round at the player's level to its end by touching the board's pairs.
   bool WinRound() {
     gm->EnterPlayMode(false, gm->playerInfo._wordLevel);
-    if (!RunUntil([this] { return std::string(gm->CurrentFlow()) == "round"; })) return false;
+    if (!RunUntil([this] { return gm->CurrentFlow() == QOR::GameFlow::Round; })) return false;
     BoardAutoplay touch;
     touch.pauseSeconds = 0.05f;
     for (float t = 0; t < 120 && !Molbane::inst()->usedItemCoords.empty(); t += kFrame) {

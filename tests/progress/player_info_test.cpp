@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/kv_store.h"
 #include "engine/log.h"
@@ -50,6 +52,15 @@ TEST_F(PlayerInfoTest, StoredFormHasTheMembersInOrderAndRoundTrips) {
   p.m_Stage_Clear(4, 2);
   p._pvpInfo.Lose(30);
   const std::string text = p.ToJsonText();
+  const engine::Json stored = p.ToJson();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : stored.items()) keys.push_back(key);
+  const std::vector<std::string> inOrder = {
+      "_verNumber", "_runCount", "_isTutorial", "_volume_Bgm", "_volume_Sfx", "_apple", "scoreBest",
+      "scoreBestDirty", "scoreCur", "scoreLeaderBoardDirty", "_pvpInfo", "_IsPvpWating", "ScoreLast", "_wordLevel",
+      "m_RewardVideo_TotalCount", "m_Stage_ClearInfo", "m_Stage_ClearInfoDirty", "m_Item_Search",
+      "m_Item_InterMingle", "m_DeletePairCount", "m_DeleteContinuePairCount"};
+  EXPECT_EQ(keys, inOrder);
   EXPECT_EQ(text.rfind("{\"_verNumber\":\"1.02\",\"_runCount\":0,\"_isTutorial\":true,\"_volume_Bgm\":0.5,", 0), 0u) << text;
   EXPECT_NE(text.find("\"_pvpInfo\":{\"_elo\":970,\"_winCount\":0,\"_loseCount\":1},\"_IsPvpWating\":false"), std::string::npos);
   EXPECT_NE(text.find("\"m_Stage_ClearInfo\":[{\"m_LevelNumber\":4,\"m_ClearGrade\":2}]"), std::string::npos);
@@ -58,6 +69,65 @@ TEST_F(PlayerInfoTest, StoredFormHasTheMembersInOrderAndRoundTrips) {
   PlayerInfo q;
   QOR::LoadPlayerData(q, nullptr);
   EXPECT_EQ(q.ToJson().dump(), [&] { PlayerInfo r = p; r._runCount += 1; return r.ToJson().dump(); }());
+}
+
+// Every member is set away from its default, so a member that is written but not read back
+// (or read into the wrong field) shows up as a default after the read.
+TEST_F(PlayerInfoTest, EveryStoredMemberIsReadBack) {
+  PlayerInfo p;
+  p._verNumber = "2.5";
+  p._runCount = 7;
+  p._isTutorial = false;
+  p._volume_Bgm = 0.25f;
+  p._volume_Sfx = 0.75f;
+  p._apple = 321;
+  p.SetScoreCur(40);
+  p.SetScoreBest(90);  // also raises both dirty flags
+  p._pvpInfo = QOR::PvpInfo(1234, 5, 6);
+  p._IsPvpWating = true;
+  p.ScoreLast = 11;
+  p._wordLevel = 4321;
+  p.m_RewardVideo_TotalCount = 3;
+  p.m_Stage_Clear(4, 2);
+  p.m_Stage_Clear(9, 3);
+  p.m_Item_Search = 12;
+  p.m_Item_InterMingle = 13;
+  p.m_DeletePairCount = 14;
+  p.m_DeleteContinuePairCount = 15;
+
+  const engine::Json defaults = PlayerInfo().ToJson(), set = p.ToJson();
+  for (const auto& [key, value] : defaults.items()) EXPECT_NE(set[key], value) << key << " is left at its default";
+
+  PlayerInfo q;
+  ASSERT_TRUE(q.FromJsonText(p.ToJsonText()));
+  EXPECT_EQ(q._verNumber, "2.5");
+  EXPECT_EQ(q._runCount, 7);
+  EXPECT_FALSE(q._isTutorial);
+  EXPECT_EQ(q._volume_Bgm, 0.25f);
+  EXPECT_EQ(q._volume_Sfx, 0.75f);
+  EXPECT_EQ(q._apple, 321);
+  EXPECT_EQ(q.ScoreBest(), 90);
+  EXPECT_TRUE(q.ScoreBestDirty());
+  EXPECT_EQ(q.ScoreCur(), 40);
+  EXPECT_TRUE(q.scoreLeaderBoardDirty);
+  EXPECT_EQ(q._pvpInfo._elo, 1234);
+  EXPECT_EQ(q._pvpInfo._winCount, 5);
+  EXPECT_EQ(q._pvpInfo._loseCount, 6);
+  EXPECT_TRUE(q._IsPvpWating);
+  EXPECT_EQ(q.ScoreLast, 11);
+  EXPECT_EQ(q._wordLevel, 4321);
+  EXPECT_EQ(q.m_RewardVideo_TotalCount, 3);
+  ASSERT_EQ(q.m_Stage_ClearInfo.size(), 2u);
+  EXPECT_EQ(q.m_Stage_ClearInfo[0].m_LevelNumber, 4);
+  EXPECT_EQ(q.m_Stage_ClearInfo[0].m_ClearGrade, 2);
+  EXPECT_EQ(q.m_Stage_ClearInfo[1].m_LevelNumber, 9);
+  EXPECT_EQ(q.m_Stage_ClearInfo[1].m_ClearGrade, 3);
+  EXPECT_TRUE(q.m_Stage_ClearInfoDirty);
+  EXPECT_EQ(q.m_Item_Search, 12);
+  EXPECT_EQ(q.m_Item_InterMingle, 13);
+  EXPECT_EQ(q.m_DeletePairCount, 14);
+  EXPECT_EQ(q.m_DeleteContinuePairCount, 15);
+  EXPECT_EQ(q.ToJsonText(), p.ToJsonText());
 }
 
 TEST_F(PlayerInfoTest, AppleKeyWinsOverTheRecord) {

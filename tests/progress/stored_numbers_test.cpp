@@ -204,7 +204,7 @@ TEST_F(LargestApples, AWonRoundAndAWatchedVideoKeepTheLargestAppleCount) {
 
   // The next round's apple button pays a watched video on top.
   ASSERT_TRUE(PressWhenReady("Button_Continue"));
-  ASSERT_TRUE(RunUntil([&] { return std::string(gm->CurrentFlow()) == "round"; }));
+  ASSERT_TRUE(RunUntil([&] { return gm->CurrentFlow() == QOR::GameFlow::Round; }));
   ASSERT_TRUE(PressWhenReady("Button_Apple"));
   ASSERT_TRUE(PressWhenReady("Button_A"));
   ASSERT_TRUE(RunUntil([&] { return world->Find("Ads_HouseRewardVideo") != nullptr; }, 1));

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "core/gm.h"
 #include "engine/input.h"
 #include "engine/kv_store.h"
 #include "engine/random.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "engine/world2d/world2d.h"
+#include "game/gm.h"
 #include "ui/qor_esc_control.h"
 
 class MainSceneTest : public ::testing::Test {

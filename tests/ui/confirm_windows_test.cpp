@@ -27,7 +27,7 @@ TEST(ConfirmWindow, ButtonsAreShownByLabelOrAction) {
   for (const Case& c : cases) {
     UiWorld ui;
     WindowAction act = c.hasAction ? WindowAction([] {}) : WindowAction();
-    auto* w = Canvas_ConfirmWindow_Simple::GetNewWindow("Caption", "Message", c.name, act, "", nullptr, "", nullptr, 0);
+    auto* w = Canvas_ConfirmWindow_Simple::GetNewWindow({.caption = "Caption", .message = "Message", .a = {c.name, act}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Button_A->gameObject()->activeSelf(), c.shown) << "'" << c.name << "' action " << c.hasAction;
     EXPECT_FALSE(w->Button_B->gameObject()->activeSelf());
@@ -39,8 +39,8 @@ TEST(ConfirmWindow, ButtonsAreShownByLabelOrAction) {
 TEST(ConfirmWindow, BackKeyClosesTheNewestFirstAndResetsTheTimeScale) {
   UiWorld ui;
   ui.MakeRoot();
-  auto* older = Canvas_ConfirmWindow_Simple_Small::GetNewWindow("1", "older", "OK", nullptr, "", nullptr, "", nullptr, 0);
-  auto* newer = Canvas_ConfirmWindow::GetNewWindow("newer", "OK", nullptr, "", nullptr, "", nullptr, 0);
+  auto* older = Canvas_ConfirmWindow_Simple_Small::GetNewWindow({.caption = "1", .message = "older", .a = {.label = "OK"}});
+  auto* newer = Canvas_ConfirmWindow::GetNewWindow({.message = "newer", .a = {.label = "OK"}});
   engine::Weak<GameObject> a(older->gameObject()), b(newer->gameObject());
   EXPECT_EQ(ui.world.timeScale, 0);
   ui.Run(kOpen);
@@ -64,10 +64,11 @@ TEST(ConfirmWindow, ClickAndBackKeyTogetherCallTheActionOnceAfterTheClose) {
   ui.MakeRoot();
   int calls = 0;
   bool closedFirst = false;
-  auto* w = Canvas_ConfirmWindow_Simple::GetNewWindow("Quit", "Sure?", "Yes", [&] {
+  auto yes = [&] {
     ++calls;
     closedFirst = engine::Time::timeScale() == 1;  // the close step ran before
-  }, "No", nullptr, "", nullptr, 0);
+  };
+  auto* w = Canvas_ConfirmWindow_Simple::GetNewWindow({.caption = "Quit", .message = "Sure?", .a = {"Yes", yes}, .b = {.label = "No"}});
   engine::Weak<GameObject> obj(w->gameObject());
   ui.Click(UiWorld::Centre(w->Button_A->gameObject()));  // still opening: ignored
   EXPECT_EQ(calls, 0);
@@ -87,7 +88,7 @@ TEST(ConfirmWindow, ClickAndBackKeyTogetherCallTheActionOnceAfterTheClose) {
 
 TEST(ConfirmWindow, HideAllTakesACopyOffTheStackWithoutResettingTheTimeScale) {
   UiWorld ui;
-  auto* w = Canvas_ConfirmWindow_Simple::GetNewWindow("", "msg", "OK", nullptr, "", nullptr, "", nullptr, 0);
+  auto* w = Canvas_ConfirmWindow_Simple::GetNewWindow({.message = "msg", .a = {.label = "OK"}});
   engine::Weak<GameObject> obj(w->gameObject());
   ui.Run(kOpen);
   QOR::Canvas_Root::HideAll.Invoke();
@@ -137,7 +138,7 @@ TEST(ConfirmWindowCaption, NegativeTimeScaleLeavesTheScaleAloneAndCloseRestoresI
   int calls = 0;
   ConfirmWindowPara para;
   para.SetColor_OrangeTema();
-  para.SetContent("Notice", "Hello", "", nullptr, "OK", [&] { ++calls; }, "", nullptr, -1);
+  para.SetContent({.caption = "Notice", .message = "Hello", .b = {"OK", [&] { ++calls; }}, .timeScale = -1});
   auto* w = Canvas_ConfirmWindowCaption::GetNewInst();
   ASSERT_NE(w, nullptr);
   w->Show(para);

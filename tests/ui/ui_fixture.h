@@ -2,12 +2,12 @@
 // system, the game's component types, an empty back-key stack, and helpers that drive the
 // pointer and the clock as a backend would.
 #pragma once
-#include "core/game_components.h"
 #include "engine/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "game/game_components.h"
 #include "ui/canvas_root.h"
 #include "ui/qor_esc_control.h"
 

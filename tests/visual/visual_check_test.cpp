@@ -21,16 +21,16 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "core/gm.h"
 #include "engine/draw_list.h"
 #include "engine/log.h"
+#include "game/gm.h"
+#include "game/scene_shot.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "screens/canvas_fail.h"
 #include "screens/canvas_lobby.h"
 #include "screens/canvas_play.h"
 #include "screens/canvas_success.h"
-#include "screens/scene_shot.h"
 #include "screens/screen_common.h"
 #include "screens/main_scene_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log.h"
@@ -214,6 +215,38 @@ int Tween::ActiveCount() {
 
 // ---- factories
 
+namespace {
+// The value a chain of member pointers reaches from `obj`: <&Graphic::color, &Color::a> is
+// graphic.color.a.
+template <auto First, auto... Rest, class T>
+auto& Reach(T& obj) {
+  if constexpr (sizeof...(Rest) == 0) return obj.*First;
+  else return Reach<Rest...>(obj.*First);
+}
+
+float Between(float from, float to, float p) { return Lerp(from, to, p); }
+Color Between(Color from, Color to, float p) { return Color::Lerp(from, to, p); }
+template <class V>  // vectors
+V Between(const V& from, const V& to, float p) { return from + (to - from) * p; }
+
+// A component's property tween is bound to the component and its object; an object's (the
+// scale) to the object alone.
+Component* BoundComponent(Component* c) { return c; }
+Component* BoundComponent(GameObject*) { return nullptr; }
+GameObject* OwnerOf(Component* c) { return c ? c->gameObject() : nullptr; }
+GameObject* OwnerOf(GameObject* obj) { return obj; }
+}  // namespace
+
+template <auto... Path, class Target, class V>
+Tween Tween::To(const char* what, Target* target, V to, float duration) {
+  static_assert(std::is_same_v<std::decay_t<decltype(Reach<Path...>(*target))>, V>, "the goal has the property's type");
+  auto s = For(BoundComponent(target), duration);
+  auto from = std::make_shared<V>();
+  s->start = [target, from] { *from = Reach<Path...>(*target); };
+  s->apply = [target, from, to](float p) { Reach<Path...>(*target) = Between(*from, to, p); };
+  return Make(OwnerOf(target), what, std::move(s));
+}
+
 Tween Tween::Custom(GameObject* owner, float duration, std::function<void()> start,
                     std::function<void(float)> apply) {
   auto s = For(nullptr, duration);
@@ -222,60 +255,22 @@ Tween Tween::Custom(GameObject* owner, float duration, std::function<void()> sta
   return Make(owner, "Custom", std::move(s));
 }
 
-Tween Tween::Fade(CanvasGroup* group, float to, float duration) {
-  auto s = For(group, duration);
-  auto from = std::make_shared<float>(0);
-  s->start = [group, from] { *from = group->alpha; };
-  s->apply = [group, from, to](float p) { group->alpha = Lerp(*from, to, p); };
-  return Make(group ? group->gameObject() : nullptr, "Fade", std::move(s));
-}
-
+Tween Tween::Fade(CanvasGroup* group, float to, float duration) { return To<&CanvasGroup::alpha>("Fade", group, to, duration); }
 Tween Tween::Fade(Graphic* graphic, float to, float duration) {
-  auto s = For(graphic, duration);
-  auto from = std::make_shared<float>(0);
-  s->start = [graphic, from] { *from = graphic->color.a; };
-  s->apply = [graphic, from, to](float p) { graphic->color.a = Lerp(*from, to, p); };
-  return Make(graphic ? graphic->gameObject() : nullptr, "Fade", std::move(s));
+  return To<&Graphic::color, &Color::a>("Fade", graphic, to, duration);
 }
-
-Tween Tween::ColorTo(Graphic* graphic, Color to, float duration) {
-  auto s = For(graphic, duration);
-  auto from = std::make_shared<Color>();
-  s->start = [graphic, from] { *from = graphic->color; };
-  s->apply = [graphic, from, to](float p) { graphic->color = Color::Lerp(*from, to, p); };
-  return Make(graphic ? graphic->gameObject() : nullptr, "ColorTo", std::move(s));
-}
-
+Tween Tween::ColorTo(Graphic* graphic, Color to, float duration) { return To<&Graphic::color>("ColorTo", graphic, to, duration); }
 Tween Tween::MoveAnchored(RectTransform* rt, Vec2 to, float duration) {
-  auto s = For(rt, duration);
-  auto from = std::make_shared<Vec2>();
-  s->start = [rt, from] { *from = rt->anchoredPosition; };
-  s->apply = [rt, from, to](float p) { rt->anchoredPosition = *from + (to - *from) * p; };
-  return Make(rt ? rt->gameObject() : nullptr, "MoveAnchored", std::move(s));
+  return To<&RectTransform::anchoredPosition>("MoveAnchored", rt, to, duration);
 }
-
 Tween Tween::MoveAnchoredX(RectTransform* rt, float to, float duration) {
-  auto s = For(rt, duration);
-  auto from = std::make_shared<float>(0);
-  s->start = [rt, from] { *from = rt->anchoredPosition.x; };
-  s->apply = [rt, from, to](float p) { rt->anchoredPosition.x = Lerp(*from, to, p); };
-  return Make(rt ? rt->gameObject() : nullptr, "MoveAnchoredX", std::move(s));
+  return To<&RectTransform::anchoredPosition, &Vec2::x>("MoveAnchoredX", rt, to, duration);
 }
-
 Tween Tween::MoveAnchoredY(RectTransform* rt, float to, float duration) {
-  auto s = For(rt, duration);
-  auto from = std::make_shared<float>(0);
-  s->start = [rt, from] { *from = rt->anchoredPosition.y; };
-  s->apply = [rt, from, to](float p) { rt->anchoredPosition.y = Lerp(*from, to, p); };
-  return Make(rt ? rt->gameObject() : nullptr, "MoveAnchoredY", std::move(s));
+  return To<&RectTransform::anchoredPosition, &Vec2::y>("MoveAnchoredY", rt, to, duration);
 }
-
 Tween Tween::Scale(GameObject* obj, Vec3 to, float duration) {
-  auto s = For(nullptr, duration);
-  auto from = std::make_shared<Vec3>();
-  s->start = [obj, from] { *from = obj->transform.localScale; };
-  s->apply = [obj, from, to](float p) { obj->transform.localScale = *from + (to - *from) * p; };
-  return Make(obj, "Scale", std::move(s));
+  return To<&GameObject::transform, &Transform::localScale>("Scale", obj, to, duration);
 }
 
 Tween Tween::Counter(GameObject* owner, int from, int to, float duration, std::function<void(int)> onUpdate) {

@@ -83,6 +83,10 @@ class Tween {
  private:
   explicit Tween(std::shared_ptr<TweenState> s) : s_(std::move(s)) {}
   static Tween Make(GameObject* owner, const char* what, std::shared_ptr<TweenState> s);
+  // The UI property tweens: the property `target->*Path...` moves from its value at the start
+  // to `to` (defined in tween.cpp, where every use is).
+  template <auto... Path, class Target, class V>
+  static Tween To(const char* what, Target* target, V to, float duration);
   std::weak_ptr<TweenState> s_;
 };
 

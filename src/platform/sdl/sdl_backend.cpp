@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/log.h"
+#include "platform/sdl/sdl_window_icon.h"
 
 namespace platform::sdl {
 namespace {
@@ -49,6 +51,10 @@ bool SdlWindow::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+  // SDL reads the window class from the environment; a value set by the user wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::Log::Errorf("no window: SDL video could not start: ", SDL_GetError());
     return false;
@@ -60,6 +66,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  SetWindowIcon(window_);  // without it the desktop shows a generic icon; the game goes on
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!renderer_) {
     engine::Log::Infof("no accelerated renderer (", SDL_GetError(), "); drawing in software");

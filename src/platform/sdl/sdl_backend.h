@@ -18,6 +18,9 @@ namespace platform::sdl {
 
 struct WindowOptions {
   std::string title = "Molbane";
+  // The desktop entry's id (packaging/com.qor.molbane.desktop): the desktop finds the window's
+  // name and icon in the menu by it (X11 window class, Wayland app id).
+  std::string appId = "com.qor.molbane";
   int width = 540, height = 960;  // window points
   bool vsync = false;             // the frame pacer caps the rate instead
 };

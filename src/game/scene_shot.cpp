@@ -1,12 +1,12 @@
-#include "screens/scene_shot.h"
+#include "game/scene_shot.h"
 
 #include <cstdio>
 
 #include "board/molbane.h"
-#include "core/gm.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/world.h"
+#include "game/gm.h"
 #include "screens/canvas_message_base.h"
 #include "screens/canvas_play.h"
 #include "screens/screen_common.h"

@@ -2,7 +2,8 @@
 // record, fixes the game language, owns the game-state flags and runs the two flow loops —
 // the lobby loop and the round loop. It also serves the screens: rewards and interstitials,
 // texts, speech, sharing and rating, the custom word file, saving, and delayed calls in game
-// or real time that outlive the window that asked for them.
+// or real time that outlive the window that asked for them. The layers below reach it only
+// through GameServices (core/game_services.h), which it fills when it is made.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "core/dm.h"
+#include "core/game_services.h"
 #include "core/singleton.h"
 #include "data/my_dic_info.h"
 #include "data/test_word.h"
 #include "engine/language.h"
 #include "engine/routine.h"
 #include "progress/player_info.h"
+#include "progress/stage_result.h"
 
 class Molbane;
 class CameraController;
@@ -29,50 +33,13 @@ class IADS_QOR;
 class GoogleAdsManager;
 class VelmarAdsManager;
 
-// Flow bits (mask 7) and match bits (mask 240).
-enum E_GameState : int32_t {
-  Nothing = 0,
-  Lobby = 1,
-  PlayModeRun = 2,
-  PlayModePause = 4,
-  PvpWatingOther = 16,
-  PvpReadyWating = 32,
-  PvpReadyed = 64,
-  PvpStarted = 128,
-  All = 2147483647,
-};
-
-enum class E_PlayResult { Continue = 0, Success = 1, Fail = 2 };
+// The flow routine that runs now. EnteringRound lasts until the screen mask has opened on the
+// new board; from Round on the board takes touches. Between: neither loop runs (at start-up,
+// or for a frame while one loop hands over to the other).
+enum class GameFlow { Between, Lobby, EnteringRound, Round };
+const char* GameFlowName(GameFlow flow);  // for logs and test traces
 
 }  // namespace QOR
-
-// The one round record, reused for every round.
-class StageResult {
- public:
-  explicit StageResult(const SheetMyDic* sheetMyDic);
-  TestWord _testWord;
-  int32_t _hitCount = 100;
-  int32_t _allowTime = 0;
-  QOR::E_PlayResult _state = QOR::E_PlayResult::Continue;
-  int32_t _oldPlayerWordLevel = 0;
-  float _startTime = 0;
-  int32_t _delCount = 0;
-
-  void ClearAndStart();
-  float passTime() const;
-  float remainTime() const;  // never below 0
-};
-
-// Shared constants: layer numbers and links (the links are settings).
-struct DM {
-  static constexpr int Hash_Layer_Monster = 8;
-  static constexpr int Hash_Layer_Player = 9;
-  static constexpr int Hash_Layer_UI = 5;
-  static std::string STR_ShareLink();
-  static std::string STR_Assestment();
-  static std::string STR_Home();
-  static std::string STR_NaverCafe();
-};
 
 // What the command line tells the game manager before it is made.
 struct GMLaunchOptions {
@@ -155,9 +122,8 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   void LoadedPlayerGameInfoToSetting(const QOR::PlayerInfo& playerGameInfo);
   void ResetPlayerData() { QOR::ResetPlayerData(); }
 
-  // Autoplay and tests: the flow routine that runs now: "lobby", "entering round" (until the
-  // screen mask has opened on the new board), "round", or "" between them.
-  const char* CurrentFlow() const { return flow_; }
+  // Autoplay and tests: the flow routine that runs now.
+  QOR::GameFlow CurrentFlow() const { return flow_; }
 
  private:
   friend class GMTestAccess;
@@ -174,6 +140,7 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   engine::Routine InvokeScaledTimeIenum(float delayTime, std::function<void()> action);
   void ContinueFromFail();
   void ShowCenter(const std::string& msg, float seconds);
+  void ConnectServices();  // fills GameServices for the layers below
 
-  const char* flow_ = "";
+  QOR::GameFlow flow_ = QOR::GameFlow::Between;
 };

@@ -1,10 +1,10 @@
-#include "board/board_game_link.h"
+#include "game/board_game_link.h"
 
 #include "board/molbane.h"
-#include "core/gm.h"
 #include "core/rm.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "game/gm.h"
 #include "screens/canvas_play.h"
 #include "ui/confirm_windows.h"
 #include "ui/item_move_to_ui.h"
@@ -47,7 +47,7 @@ void ConnectBoardToGame(GM& gm, Molbane& board) {
   s.flyStarToScore = FlyStarToScore;
   s.text = [g](const std::string& id) { return g->GetText(id); };
   s.noticeWindow = [](const std::string& message, const std::string& buttonText) -> engine::GameObject* {
-    Canvas_ConfirmWindow* w = Canvas_ConfirmWindow::GetNewWindow(message, buttonText, nullptr, "", nullptr, "", nullptr, 1);
+    Canvas_ConfirmWindow* w = Canvas_ConfirmWindow::GetNewWindow({.message = message, .a = {.label = buttonText}, .timeScale = 1});
     return w ? w->gameObject() : nullptr;
   };
 }

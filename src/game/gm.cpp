@@ -1,4 +1,4 @@
-#include "core/gm.h"
+#include "game/gm.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "board/board_language.h"
-#include "board/board_game_link.h"
 #include "board/camera_controller.h"
 #include "board/molbane.h"
 #include "core/json_array_helper.h"
@@ -23,6 +22,7 @@
 #include "engine/settings.h"
 #include "engine/speech.h"
 #include "engine/world.h"
+#include "game/board_game_link.h"
 #include "screens/canvas_fail.h"
 #include "screens/canvas_lobby.h"
 #include "screens/canvas_message_base.h"
@@ -37,32 +37,17 @@
 
 using namespace QOR;
 
-// ---- StageResult ---------------------------------------------------------------------------
+// ---- the flow ------------------------------------------------------------------------------
 
-StageResult::StageResult(const SheetMyDic* sheetMyDic) : _testWord(sheetMyDic) {}
-
-void StageResult::ClearAndStart() {
-  _hitCount = 0;
-  _allowTime = 0;
-  _oldPlayerWordLevel = 0;
-  _delCount = 0;
-  _state = E_PlayResult::Continue;
-  _startTime = engine::Time::time();
+const char* QOR::GameFlowName(GameFlow flow) {
+  switch (flow) {
+    case GameFlow::Lobby: return "lobby";
+    case GameFlow::EnteringRound: return "entering round";
+    case GameFlow::Round: return "round";
+    case GameFlow::Between: break;
+  }
+  return "between";
 }
-
-float StageResult::passTime() const { return engine::Time::time() - _startTime; }
-
-float StageResult::remainTime() const {
-  const float r = static_cast<float>(_allowTime) - (engine::Time::time() - _startTime);
-  return r < 0 ? 0 : r;
-}
-
-// ---- DM ------------------------------------------------------------------------------------
-
-std::string DM::STR_ShareLink() { return engine::Settings::String("links.store"); }
-std::string DM::STR_Assestment() { return engine::Settings::String("links.store"); }
-std::string DM::STR_Home() { return engine::Settings::String("links.home"); }
-std::string DM::STR_NaverCafe() { return engine::Settings::String("links.naverCafe"); }
 
 // ---- the sheets ------------------------------------------------------------------------------
 
@@ -113,6 +98,36 @@ void GM::Awake() {
   BoardLanguage::game = lang;
   BoardLanguage::device = launch.deviceLanguage;
   PlayerInfo::DictionarySize = [] { return sheetMyDic ? static_cast<int>(sheetMyDic->arr.size()) : 0; };
+  ConnectServices();
+}
+
+void GM::ConnectServices() {
+  GameServices& s = Game();
+  s.lang = lang;
+  s.texts = SheetText;
+  s.dictionary = sheetMyDic;
+  s.state = &state;
+  s.player = &playerInfo;
+  s.round = sr.get();
+  s.enterPlayMode = [this](bool isFadeOutIn, int wordLevel) { EnterPlayMode(isFadeOutIn, wordLevel); };
+  s.enterLobby = [this](bool isFadeOutIn, std::function<void()> afterLoading, bool isInterstitial) {
+    EnterLobby(isFadeOutIn, std::move(afterLoading), isInterstitial);
+  };
+  s.save = [this] { SavePlayerData(playerInfo); };
+  s.text = [this](const std::string& id) { return GetText(id); };
+  s.invokeUnScaledTime = [this](float seconds, std::function<void()> action) {
+    if (!gameObject()->activeInHierarchy()) return false;
+    InvokeUnScaledTime(seconds, std::move(action));
+    return true;
+  };
+  s.watchVideo = [this](std::function<void()> success, std::function<void()> fail) {
+    return OnWatchVideo(std::move(success), std::move(fail));
+  };
+  s.playInterstitial = [this](bool whenAsync, float chance) { PlayInterStitial(whenAsync, chance); };
+  s.speak = [this](const std::string& message) { StartTextToSpeech(message); };
+  s.share = [this](const std::string& message) { ShareApp(message); };
+  s.rate = [this](const std::string& message, const std::string& link) { RateApp(message, link); };
+  s.isMatchSetting = [this] { return StateIsPvpSetting(); };
 }
 
 void GM::Start() {
@@ -127,6 +142,7 @@ void GM::Start() {
 void GM::OnDestroy() {
   if (IsFirst) {
     PlayerInfo::DictionarySize = nullptr;
+    Game().ManagerGone();
   }
   MonoSingletoneNet::OnDestroy();
 }
@@ -151,6 +167,7 @@ engine::Routine GM::FirstFrame() {
   if (!cc) cc = world.FindObjectOfType<CameraController>(true);
   if (cc) cc->Clear();
   sr = std::make_unique<StageResult>(sheetMyDic);
+  Game().round = sr.get();
   EnterLobby(false, nullptr, false);
   if (!sheetMyDic || sheetMyDic->arr.empty()) {
     // Without words no round can be dealt: say so instead of showing empty boards.
@@ -186,7 +203,7 @@ void GM::EnterLobby(bool isFadeOutIn, std::function<void()> afterLoadingCallback
 }
 
 engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLoadingCallback) {
-  flow_ = "lobby";
+  flow_ = GameFlow::Lobby;
   state = StateClearToLobbyOrRun() | Lobby;
   if (cc) cc->Clear();
   QorEscControl::_Clear();
@@ -217,7 +234,7 @@ engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLo
     }
     co_await engine::WaitForNextFrame();
   }
-  flow_ = "";
+  flow_ = GameFlow::Between;
 }
 
 // ---- round ---------------------------------------------------------------------------------------
@@ -228,7 +245,7 @@ void GM::EnterPlayMode(bool /*isFadeOutIn*/, int wordLevel) {
 }
 
 engine::Routine GM::RoundRoutine(int wordLevel) {
-  flow_ = "entering round";
+  flow_ = GameFlow::EnteringRound;
   if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenOpen();
   QorEscControl::_Clear();
   state = StateClearToLobbyOrRun() | PlayModeRun;
@@ -248,13 +265,13 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   }
   co_await engine::WaitForSecondsRealtime(0.5f);
   if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenClose();
-  flow_ = "round";  // the board takes touches from here on
+  flow_ = GameFlow::Round;  // the board takes touches from here on
   while (true) {
     if ((state & PlayModeRun) == 0) break;
     if (engine::Prefs::TakeCannotSaveNotice()) ShowCenter(GetText("Txid_CannotSaveData"), 4);
     // A full-screen advert suspends the round: it is neither won nor lost under the card.
     const bool suspended = googleAdsManager && googleAdsManager->IsShowingFullScreen();
-    if (!suspended && molbane && molbane->usedItemCoords.empty() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);
+    if (!suspended && molbane && molbane->IsStageClear() && sr->_state == E_PlayResult::Continue) StageSuccess(*sr);
     if (!suspended && sr->remainTime() <= 0 && sr->_state == E_PlayResult::Continue) StageFail(*sr);
     if (BackKeyTakesEffect(true)) {
       if (Action top = QorEscControl::_LastPopup()) top();
@@ -262,7 +279,7 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
     }
     co_await engine::WaitForNextFrame();
   }
-  flow_ = "";
+  flow_ = GameFlow::Between;
 }
 
 void GM::BoardCreateOrigin(const TestWord& testWord, int32_t seed) { StartCoroutine(BoardRoutine(testWord, seed)); }
@@ -392,8 +409,8 @@ void GM::ShowCenter(const std::string& msg, float seconds) {
 
 void GM::NoticeShow() {
   // Only the middle button, "OK", with no action.
-  Canvas_ConfirmWindow_Simple::GetNewWindow(GetText("Txid_Notice"), GetText("Txid_NoticeContent"), "", nullptr, "OK",
-                                            nullptr, "", nullptr, 1);
+  Canvas_ConfirmWindow_Simple::GetNewWindow(
+      {.caption = GetText("Txid_Notice"), .message = GetText("Txid_NoticeContent"), .b = {.label = "OK"}, .timeScale = 1});
 }
 
 void GM::StartTextToSpeech(const std::string& message) { engine::Speech::Speak(message, "en"); }
