@@ -2,6 +2,7 @@
 # Checks that the engine and the game compile with Emscripten's libc++ (the browser build's
 # standard library): every source outside the desktop backends, syntax only. Needs em++
 # (Debian's emscripten package); without it the check is skipped.
+# Usage: scripts/check-web.sh [build-dir]   (default build/, whose source list it checks)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if ! command -v em++ >/dev/null; then
@@ -11,8 +12,13 @@ fi
 inc="$(mktemp -d)"
 trap 'rm -rf "$inc"' EXIT
 cp -r /usr/include/nlohmann "$inc/"  # the JSON headers alone, not the host's C library
-mapfile -t files < <(cd "$root" && ls src/engine/*.cpp src/engine/*/*.cpp src/core/*.cpp src/data/*.cpp \
-  src/board/*.cpp src/progress/*.cpp src/ui/*.cpp src/screens/*.cpp src/services/*.cpp src/game/*.cpp)
+# The list of browser sources comes from the build's configure step (CMakeLists.txt writes it).
+list="${1:-$root/build}/portable_sources.txt"
+if [[ ! -f "$list" ]]; then
+  echo "check-web: $list not found; configure a build first (scripts/build.sh)" >&2
+  exit 1
+fi
+mapfile -t files < "$list"
 printf '%s\n' "${files[@]}" | (cd "$root" && xargs -P "$(nproc)" -I{} \
   em++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-deprecated-experimental-coroutine \
   -Isrc -I"$inc" -DMOLBANE_SOURCE_DIR='"."' {})

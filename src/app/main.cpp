@@ -12,7 +12,6 @@
 #include "app/autoplay.h"
 #include "app/measure.h"
 #include "app/options.h"
-#include "app/sdl_window_backend.h"
 #include "game/game_components.h"
 #include "game/gm.h"
 #include "screens/canvas_lobby.h"
@@ -41,6 +40,7 @@
 #endif
 #ifdef MOLBANE_HAVE_SDL
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_window_backend.h"
 #endif
 
 namespace {
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
   int status = 0;
 #ifdef MOLBANE_HAVE_SDL
   if (!o.headless && !frameToFile && HaveDisplay()) {
-    SdlWindowBackend window;
+    platform::sdl::SdlWindowBackend window;
     if (window.Open(o.windowWidth, o.windowHeight)) {
       windowed = true;
       ran = engine::Run(world, window, run);

@@ -1,12 +1,13 @@
-#ifdef MOLBANE_HAVE_SDL
-#include "app/sdl_window_backend.h"
+#include "platform/sdl/sdl_window_backend.h"
 
 #include "engine/audio/mixer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 
+namespace platform::sdl {
+
 bool SdlWindowBackend::Open(int width, int height) {
-  platform::sdl::WindowOptions options;
+  WindowOptions options;
   options.width = width;
   options.height = height;
   if (!window_.Open(options)) return false;
@@ -31,4 +32,5 @@ void SdlWindowBackend::PollEvents(std::vector<engine::InputEvent>& out) {
 double SdlWindowBackend::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
-#endif
+
+}  // namespace platform::sdl

@@ -1,11 +1,12 @@
-// The desktop run backend: the SDL window, its sound output (pulling the engine mixer) and
-// frame pacing, behind the engine's Backend interface.
+// The desktop run backend, the sibling of the headless one: the SDL window, its sound output
+// (pulling the engine mixer) and frame pacing, behind the engine's Backend interface.
 #pragma once
-#ifdef MOLBANE_HAVE_SDL
 #include <chrono>
 
 #include "engine/backend.h"
 #include "platform/sdl/sdl_backend.h"
+
+namespace platform::sdl {
 
 class SdlWindowBackend : public engine::Backend {
  public:
@@ -20,10 +21,11 @@ class SdlWindowBackend : public engine::Backend {
   double Now() const override;
 
  private:
-  platform::sdl::SdlWindow window_;
-  platform::sdl::SdlAudio audio_;
-  platform::sdl::FramePacer pacer_;
+  SdlWindow window_;
+  SdlAudio audio_;
+  FramePacer pacer_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool typing_ = false;  // text input switched on for a focused input field
 };
-#endif
+
+}  // namespace platform::sdl
