@@ -13,25 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/run_command.h"
+
 namespace {
 
-struct Ran {
-  int exitCode = -1;
-  std::string out;  // standard output and error together
-};
-
 Ran RunMolbane(const std::string& args) {
-  Ran ran;
   const char* bin = std::getenv("MOLBANE_BIN");
-  if (!bin) return ran;
-  const std::string command = std::string(bin) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return ran;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) ran.out.append(buf, n);
-  const int status = pclose(pipe);
-  ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return bin ? RunCommand(std::string(bin) + " " + args) : Ran{};
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/run_command.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
 #include "ui/layout_helpers.h"
@@ -48,21 +49,9 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
-struct Ran {
-  int exitCode = -1;
-  std::string out;  // standard output and error together
-};
-
 // A shell command run in `cwd`.
 Ran Shell(const std::string& command, const fs::path& cwd = "/") {
-  Ran ran;
-  FILE* pipe = popen(("cd " + Quote(cwd.string()) + " && " + command + " 2>&1").c_str(), "r");
-  if (!pipe) return ran;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) ran.out.append(buf, n);
-  const int status = pclose(pipe);
-  ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return RunCommand("cd " + Quote(cwd.string()) + " && " + command);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
