@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the unit and integration suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the sheet checker, a headless run of the
-# game, a Release build, a compile check with Emscripten's libc++ (when em++ is installed),
-# and one quick pass over the benchmarks. Here our own warnings are errors.
+# game, the fuzz targets for 20 s each (when clang is installed), a Release build, a compile
+# check with Emscripten's libc++ (when em++ is installed), and one quick pass over the
+# benchmarks. Here our own warnings are errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" --test
