@@ -61,6 +61,7 @@ struct GameServices {
   std::function<void(const std::string& message)> share;
   std::function<void(const std::string& message, const std::string& link)> rate;
   std::function<bool()> isMatchSetting;  // an online match is being set up
+  std::function<bool()> isGameTest;      // test mode (debug keys, the log viewer)
 
   // The game manager goes: the records and hooks are emptied, what it read at start-up stays.
   void ManagerGone() {

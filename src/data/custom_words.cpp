@@ -18,27 +18,52 @@ std::string Clean(std::string_view column) {
 
 }  // namespace
 
-std::vector<MyDicInfo> ParseCustomWords(std::string_view text, size_t maxWords) {
+std::vector<std::string_view> CustomWordLines(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  std::vector<std::string_view> lines = SplitSheetLines(text, LineEnds::Any);
+  // A line end closes its line; nothing follows the last one.
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string TextList(const std::vector<std::string_view>& texts) {
+  std::string out = "[";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += ", ";
+    out += '"';
+    out += texts[i];
+    out += '"';
+  }
+  return out + "]";
+}
+
+std::vector<MyDicInfo> ParseCustomWords(std::string_view text, size_t maxWords) {
   std::vector<MyDicInfo> words;
-  for (std::string_view line : SplitSheetLines(text, LineEnds::Any)) {
+  for (std::string_view line : CustomWordLines(text)) {
     if (words.size() >= maxWords) break;
-    const size_t tab = line.find('\t');
-    const size_t end = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
-    MyDicInfo w;
-    if (tab != std::string_view::npos) {
-      w.id = Clean(line.substr(0, tab));
-      w.meanKorea = Clean(line.substr(tab + 1, end == std::string_view::npos ? end : end - tab - 1));
+    std::vector<std::string_view> columns;
+    for (size_t from = 0;;) {
+      const size_t tab = line.find('\t', from);
+      columns.push_back(line.substr(from, tab == std::string_view::npos ? tab : tab - from));
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
     }
+    MyDicInfo w;
+    if (columns.size() >= 2) {
+      w.id = Clean(columns[0]);
+      w.meanKorea = Clean(columns[1]);
+    }
+    // A word or a meaning that is empty would show as a blank tile: such a line is skipped too.
     if (w.id.empty() || w.meanKorea.empty()) {
-      if (!IsBlankText(line)) engine::Log::Infof("word file: skipped a line without a word and a meaning: ", line);
+      engine::Log::Infof("Error ", TextList(columns));
       continue;
     }
     w.grade = 1;
     w.pumsa = QOR::E_Pumsa::Noun;
     w.simpleNumber = w.seqNum = static_cast<int32_t>(words.size());
     w.meanEnglish = w.meanJapan = w.meanChina = w.meanSpain = w.id;
+    engine::Log::Infof(w.id, " ", w.meanKorea);
     words.push_back(std::move(w));
   }
   return words;

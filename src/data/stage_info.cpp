@@ -23,8 +23,8 @@ std::optional<StageInfo> StageInfo::ParseRecord(const SheetLine& line, SheetFaul
     }
     std::optional<int32_t> value = ParseSheetInt(cols[column]);
     if (!value) {
-      // The row is the line's 0-based index in the file.
-      std::string message = Log::Join("rs = ", line.number - 1, "\n\r field index = ", column);
+      // The row is named as a spreadsheet numbers it: the line's 1-based number in the file.
+      std::string message = Log::Join("rs = ", line.number, "\n\r field index = ", column);
       Log::Warning(message);
       if (fault) *fault = {line.number, message};
       return std::nullopt;

@@ -13,14 +13,23 @@ void Input::Feed(const InputEvent& e) {
     case T::TextInput: typed_ += e.text; composition_.clear(); break;
     case T::TextEditing: composition_ = e.text; break;
     case T::Quit: quit_ = true; break;
+    case T::LetterKey:
+      if (e.letter >= 'a' && e.letter <= 'z') letters_ |= 1u << (e.letter - 'a');
+      break;
     default: break;
   }
 }
 
 void Input::EndFrame() {
   down_ = up_ = back_ = false;
+  letters_ = 0;
   wheel_ = 0;
   typed_.clear();
+}
+
+bool Input::LetterKeyDown(char letter) const {
+  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  return letter >= 'a' && letter <= 'z' && (letters_ & (1u << (letter - 'a')));
 }
 
 }  // namespace engine

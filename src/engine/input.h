@@ -1,4 +1,5 @@
-// Input as the game reads it: one pointer (mouse or touch), the back key and typed text.
+// Input as the game reads it: one pointer (mouse or touch), the back key, typed text and the
+// letter keys (for debug keys).
 // A backend feeds events between frames; the world makes the "this frame" flags from them
 // and clears them after the frame. Positions are window pixels, origin top left, y down.
 #pragma once
@@ -12,12 +13,13 @@ namespace engine {
 struct InputEvent {
   enum class Type {
     PointerDown, PointerUp, PointerMove, Wheel, BackKey, TextInput, TextEditing, Quit,
-    FocusLost, FocusGained, Resized,
+    FocusLost, FocusGained, Resized, LetterKey,
   };
   Type type = Type::PointerMove;
   Vec2 position;          // pointer events; Resized: new size in pixels
   float wheel = 0;        // Wheel: lines, positive = away from the user (scroll up)
   std::string text;       // TextInput: committed UTF-8; TextEditing: IME composition so far
+  char letter = 0;        // LetterKey: the key's letter, 'a' to 'z'
 };
 
 class Input {
@@ -36,9 +38,11 @@ class Input {
   const std::string& TypedText() const { return typed_; }       // committed this frame
   const std::string& Composition() const { return composition_; }  // IME text being composed
   bool QuitRequested() const { return quit_; }
+  bool LetterKeyDown(char letter) const;  // 'a' to 'z' (either case) went down this frame
 
  private:
   bool down_ = false, up_ = false, held_ = false, back_ = false, quit_ = false;
+  unsigned letters_ = 0;  // bit n: letter 'a' + n
   Vec2 position_;
   float wheel_ = 0;
   std::string typed_, composition_;

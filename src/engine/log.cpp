@@ -1,13 +1,41 @@
 #include "engine/log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <utility>
 
 namespace engine {
 namespace {
 bool g_enabled = true;
 Log::Sink g_sink;
+
+struct RecentLines {
+  std::mutex mutex;
+  std::deque<LogEntry> lines;
+  std::atomic<uint64_t> version{0};
+};
+RecentLines& Kept() {
+  static RecentLines r;
+  return r;
+}
 }  // namespace
+
+std::vector<LogEntry> Log::Recent() {
+  RecentLines& r = Kept();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return {r.lines.begin(), r.lines.end()};
+}
+
+uint64_t Log::RecentVersion() { return Kept().version.load(); }
+
+void Log::ClearRecent() {
+  RecentLines& r = Kept();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.lines.clear();
+  ++r.version;
+}
 
 void Log::SetEnabled(bool on) { g_enabled = on; }
 bool Log::Enabled() { return g_enabled; }
@@ -18,6 +46,13 @@ Log::Sink Log::SetSink(Sink sink) {
 
 void Log::Write(LogLevel level, const std::string& message) {
   if (!g_enabled && level != LogLevel::Error) return;
+  {
+    RecentLines& r = Kept();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.lines.push_back({level, message});
+    if (r.lines.size() > kRecentLines) r.lines.pop_front();
+    ++r.version;
+  }
   if (g_sink) {
     g_sink(level, message);
     return;

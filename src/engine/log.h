@@ -2,14 +2,24 @@
 // dropped; errors are always written, because some of them are what a person needs to
 // recover data (a store that cannot be written, a file moved aside).
 // Messages go to a sink (stderr by default); tests install their own to read what was said.
+// The most recent lines written are also kept for an on-screen viewer: errors always, the
+// others while the log is on.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
 
 class Log {
  public:
@@ -19,6 +29,12 @@ class Log {
   static bool Enabled();
   static Sink SetSink(Sink sink);         // empty sink restores stderr; returns the one replaced
   static void Write(LogLevel level, const std::string& message);
+
+  // The last kRecentLines lines written, oldest first; any thread may write meanwhile.
+  static constexpr size_t kRecentLines = 200;
+  static std::vector<LogEntry> Recent();
+  static uint64_t RecentVersion();         // changes with every line kept and every clear
+  static void ClearRecent();
 
   static void Info(const std::string& m) { Write(LogLevel::Info, m); }
   static void Warning(const std::string& m) { Write(LogLevel::Warning, m); }

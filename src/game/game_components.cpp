@@ -19,6 +19,7 @@
 #include "ui/global_text.h"
 #include "ui/item_move_to_ui.h"
 #include "ui/layout_helpers.h"
+#include "ui/log_viewer.h"
 #include "ui/qor_custom_button.h"
 #include "ui/ui_qor_custom_animation.h"
 #include "screens/canvas_fail.h"
@@ -26,6 +27,7 @@
 #include "screens/canvas_message_base.h"
 #include "screens/canvas_play.h"
 #include "screens/canvas_success.h"
+#include "screens/skin_item.h"
 #include "services/house_ads.h"
 
 void RegisterGameComponents() {
@@ -54,6 +56,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<QorAutoVersion>("QorAutoVersion");
   engine::ComponentRegistry::Register<ScaleCustomaize>("ScaleCustomaize");
   engine::ComponentRegistry::Register<QorFrameCounter>("QorFrameCounter");
+  engine::ComponentRegistry::Register<LogViewer>("LogViewer");
   engine::ComponentRegistry::Register<SnapScrolling>("SnapScrolling");
   engine::ComponentRegistry::Register<QorCenterRow>("QorCenterRow");
   engine::ComponentRegistry::Register<QOR::MonoPoolItem>("MonoPoolItem");
@@ -77,4 +80,5 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<FloatingDamage>("FloatingDamage");
   engine::ComponentRegistry::Register<Canvas_Success>("Canvas_Success");
   engine::ComponentRegistry::Register<Canvas_Fail>("Canvas_Fail");
+  engine::ComponentRegistry::Register<SkinItem>("SkinItem");
 }

@@ -33,6 +33,7 @@
 #include "ui/canvas_root.h"
 #include "ui/confirm_windows.h"
 #include "ui/layout_helpers.h"
+#include "ui/log_viewer.h"
 #include "ui/qor_esc_control.h"
 
 using namespace QOR;
@@ -128,6 +129,7 @@ void GM::ConnectServices() {
   s.share = [this](const std::string& message) { ShareApp(message); };
   s.rate = [this](const std::string& message, const std::string& link) { RateApp(message, link); };
   s.isMatchSetting = [this] { return StateIsPvpSetting(); };
+  s.isGameTest = [this] { return IsGameTest; };
 }
 
 void GM::Start() {
@@ -136,6 +138,9 @@ void GM::Start() {
   // switched on, so the scene's own activation cannot undo it).
   if (auto* counter = engine::World::Current().FindObjectOfType<QorFrameCounter>(true))
     counter->gameObject()->SetActive(IsFrameTest);
+  // The log viewer likewise, in test mode only.
+  if (auto* viewer = engine::World::Current().FindObjectOfType<LogViewer>(true))
+    viewer->gameObject()->SetActive(IsGameTest);
   StartCoroutine(FirstFrame());
 }
 
@@ -432,12 +437,15 @@ void GM::ReadCustomFile() {
   std::ifstream in(folder + "/a.txt", std::ios::binary);
   if (!in) return errorReport();
   const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::string_view> lines = CustomWordLines(all);
+  engine::Log::Infof(TextList(lines));
   if (IsBlankText(all)) ShowCenter("<color=#FFB849>File Data Error</color>", 3);
   customWords = ParseCustomWords(all);
-  for (const MyDicInfo& w : customWords) engine::Log::Infof(w.id, " ", w.meanKorea);
   if (customWords.empty()) return errorReport();
   const std::string json = JsonArrayHelper::ToJson(customWords);
-  engine::Log::Infof(customWords[0].id, " json = ", json);
+  engine::Log::Infof(customWords[0].id);
+  engine::Log::Infof("json = ", json);
+  engine::Log::Infof("SaveJson ", json);
   engine::Prefs::SetString("UserWordDatas", json);
   engine::Prefs::Save();
   ShowCenter("<color=#FF7D49>Nice</color>", 3);
@@ -455,7 +463,11 @@ bool GM::ReadUserWordsData() {
 }
 
 // On the desktop the message travels as the subject and the store link as the body, as on a phone.
-void GM::ShareApp(const std::string& msg) { engine::Os::Share(msg, DM::STR_ShareLink()); }
+void GM::ShareApp(const std::string& msg) {
+  const std::string link = DM::STR_ShareLink();
+  engine::Log::Infof("GM -> Share : Share is Excuted only in mobile platform !\r\nLink Confirm= : ", link);
+  engine::Os::Share(msg, link);
+}
 
 void GM::RateApp(const std::string& /*message*/, const std::string& /*link*/) { engine::Os::OpenUrl(DM::STR_Assestment()); }
 

@@ -1,5 +1,6 @@
 #include "ui/canvas_fade.h"
 
+#include "core/game_services.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
@@ -153,6 +154,14 @@ void QOR_ScreenTransition::Awake() {
 }
 
 void QOR_ScreenTransition::OnEnable() { fade_ = 0; }
+
+void QOR_ScreenTransition::Update() {
+  const GameServices& game = Game();
+  if (!game.isGameTest || !game.isGameTest()) return;
+  const engine::Input& input = engine::World::Current().input();
+  if (input.LetterKeyDown('k')) StartFadeOut();
+  if (input.LetterKeyDown('l')) StartFadeIn();
+}
 
 void QOR_ScreenTransition::StartFadeOut() {
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);

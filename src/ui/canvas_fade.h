@@ -74,6 +74,7 @@ class QOR_ScreenTransition : public engine::Component {
 
   void Awake() override;         // adds the draw pass (once per world)
   void OnEnable() override;      // "_Fade" = 0
+  void Update() override;        // debug keys in test mode: K fades out, L fades in
   static void Describe(engine::TypeInfo<QOR_ScreenTransition>& t);
 
  private:

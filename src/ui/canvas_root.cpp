@@ -26,6 +26,10 @@ void Canvas_Root::Awake() {
   CachedCanvasResources();
 }
 
+void Canvas_Root::ResetUiCamera() {
+  if (uiCamera) uiCamera->cullingMask = 1 << engine::Camera::kUiLayer;
+}
+
 void Canvas_Root::OnDestroy() {
   if (IsFirst && inst() == this) uiCamera = nullptr;
   MonoSingletone<Canvas_Root>::OnDestroy();

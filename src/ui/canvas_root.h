@@ -19,6 +19,8 @@ class Canvas_Root : public MonoSingletone<Canvas_Root> {
   // The camera on the child named "Camera_UI" (null when the scene has none: the UI is drawn
   // in screen space here, so nothing needs it).
   static inline engine::Camera* uiCamera = nullptr;
+  // The UI camera draws the "UI" layer only (nothing calls it; the mask is not drawn by yet).
+  static void ResetUiCamera();
 
   void Awake() override;
   void OnDestroy() override;

@@ -162,7 +162,7 @@ TEST(StageSheetParse, ReadsNumbersAndNamesTheFailingColumn) {
   SheetFault fault;
   std::string bad = "heading\r\nnote\r\n#\tStage_1\tStage 1\t0\t4\tfour\t4\t3\t2\t108\t4";
   EXPECT_FALSE(StageInfo::Paser(&bad, &fault));
-  EXPECT_TRUE(log.Contains("rs = 2\n\r field index = 5")) << log.Text();
+  EXPECT_TRUE(log.Contains("rs = 3\n\r field index = 5")) << log.Text();
   EXPECT_EQ(fault.line, 3);
 }
 

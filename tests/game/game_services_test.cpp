@@ -27,7 +27,8 @@ std::vector<Hook> Hooks(const GameServices& s) {
           {"speak", bool(s.speak)},
           {"share", bool(s.share)},
           {"rate", bool(s.rate)},
-          {"isMatchSetting", bool(s.isMatchSetting)}};
+          {"isMatchSetting", bool(s.isMatchSetting)},
+          {"isGameTest", bool(s.isGameTest)}};
 }
 
 using GameServicesTest = GameFixture;

@@ -47,7 +47,7 @@ class GameFixture : public ::testing::Test {
     world->screenWidth = 540;
     world->screenHeight = 960;
     engine::Prefs::Install(store);
-    GM::launch = GMLaunchOptions{};
+    GM::launch = launch;
     GM::state = QOR::Nothing;
     QOR::QorEscControl::_Clear();
     wallClock = Clock::now();
@@ -76,6 +76,9 @@ class GameFixture : public ::testing::Test {
     world = std::make_unique<engine::World>();
     Boot(seed);
   }
+
+  // The command-line switches the next Boot starts the game with.
+  GMLaunchOptions launch;
 
   // ---- the clock
   void Step(float seconds) {

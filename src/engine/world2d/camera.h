@@ -13,6 +13,10 @@ class Camera : public Component {
  public:
   float orthographicSize = 5;                 // half-height in world units
   Color backgroundColor{0.08f, 0.09f, 0.13f, 1};
+  // The layers the camera is meant for, one bit each (object `layer` n is bit n). The drawing
+  // does not sort by it yet: every camera's picture holds every layer.
+  int cullingMask = -1;
+  static constexpr int kUiLayer = 5;          // the layer named "UI": windows and their widgets
 
   // The main camera: the first camera switched on, until it is switched off or destroyed.
   static Camera* main();

@@ -160,6 +160,11 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
         SDL_Scancode sc = e.key.keysym.scancode;
         if (!e.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_BACKSPACE || sc == SDL_SCANCODE_AC_BACK))
           out.push_back(Event(Type::BackKey));
+        if (!e.key.repeat && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+          engine::InputEvent key = Event(Type::LetterKey);
+          key.letter = static_cast<char>('a' + (sc - SDL_SCANCODE_A));
+          out.push_back(key);
+        }
         break;
       }
       case SDL_TEXTINPUT: out.push_back(TextEvent(Type::TextInput, e.text.text)); break;
