@@ -177,10 +177,14 @@ const std::set<std::string>& KoreanLatinAllowed() {
   return allowed;
 }
 
-// Dictionary ids that are not lower-case words but are right as written.
+// Dictionary ids that are not lower-case words but are right as written: the pronoun I, a few
+// abbreviations, and the names of days and months, which English writes with a capital.
 const std::set<std::string>& IdAllowed() {
-  static const std::set<std::string> allowed = {"I", "TV", "OK", "CD", "DVD", "PC", "Mr", "Mrs", "Ms", "Dr",
-                                                "a.m.", "p.m."};
+  static const std::set<std::string> allowed = {
+      "I",       "TV",       "OK",      "CD",        "DVD",      "PC",      "Mr",        "Mrs",     "Ms",
+      "Dr",      "a.m.",     "p.m.",    "Monday",    "Tuesday",  "Wednesday", "Thursday", "Friday",  "Saturday",
+      "Sunday",  "January",  "February", "March",    "April",    "May",     "June",      "July",    "August",
+      "September", "October", "November", "December"};
   return allowed;
 }
 
@@ -293,8 +297,9 @@ void CheckKoreanMeaning(const MyDicInfo& info, int line, const std::unordered_se
     if (stems && plainHangul && !HunspellKnows(*stems, trimmed))
       report.warnings.push_back(At(line, quoted + "is not in the Korean spelling dictionary"));
   }
-  if (info.pumsa == QOR::E_Pumsa::Verb && !anyEndsInDa)
-    report.warnings.push_back(At(line, "\"" + info.id + "\" is marked only as a verb but no Korean sense ends in 다"));
+  // A verb sense is written in the dictionary form, which ends in 다; the V letter needs one.
+  if ((static_cast<int>(info.pumsa) & static_cast<int>(QOR::E_Pumsa::Verb)) != 0 && !anyEndsInDa)
+    report.warnings.push_back(At(line, "\"" + info.id + "\" is marked as a verb but no Korean sense ends in 다"));
 }
 
 // The placeholders {0}, {1}, ... of a format text.
@@ -312,6 +317,24 @@ std::set<std::string> Placeholders(std::string_view s) {
 
 }  // namespace
 
+SharedPieces CountSharedKoreanPieces(const std::vector<std::pair<std::string, std::string>>& idAndKorean) {
+  std::unordered_map<std::string, std::set<std::string>> holders;  // piece -> ids
+  for (const auto& [id, korean] : idAndKorean)
+    for (std::string_view piece : SplitAt(korean, ',')) {
+      std::string_view trimmed = TrimBlanks(piece);
+      if (!trimmed.empty()) holders[std::string(trimmed)].insert(id);
+    }
+  SharedPieces shared;
+  std::set<std::string> words;
+  for (const auto& [piece, ids] : holders) {
+    if (ids.size() < 2) continue;
+    ++shared.pieces;
+    words.insert(ids.begin(), ids.end());
+  }
+  shared.words = static_cast<int>(words.size());
+  return shared;
+}
+
 SheetReport CheckDictionarySheet(const std::string& text, const std::string& hunspellPath) {
   QuietLog quiet;
   SheetReport report;
@@ -325,6 +348,7 @@ SheetReport CheckDictionarySheet(const std::string& text, const std::string& hun
   if (haveHunspell) stems = LoadHunspellStems(hunspellPath);
 
   ReportDuplicateLines(lines, report);
+  std::vector<std::pair<std::string, std::string>> koreanMeanings;
   int seq = 0;
   for (const SheetLine& line : lines) {
     SheetFault fault;
@@ -334,6 +358,7 @@ SheetReport CheckDictionarySheet(const std::string& text, const std::string& hun
       report.faults.push_back(At(line.number, fault.message));
       continue;
     }
+    koreanMeanings.emplace_back(info->id, info->meanKorea);
     if (!IsLowerCaseWord(info->id) && !IdAllowed().count(info->id))
       report.faults.push_back(At(line.number, "id \"" + info->id + "\" is not a lower-case English word"));
     if (const size_t letters = LetterCount(info->id); letters > kMaxMeaningLetters)
@@ -368,6 +393,10 @@ SheetReport CheckDictionarySheet(const std::string& text, const std::string& hun
           report.faults.push_back(At(line.number, std::string(column) + " piece \"" + std::string(piece) + "\" of \"" +
                                                       info->id + "\" " + spacing));
   }
+  const SharedPieces shared = CountSharedKoreanPieces(koreanMeanings);
+  report.notes.push_back(std::to_string(shared.pieces) + " Korean meaning pieces are shared by " +
+                         std::to_string(shared.words) +
+                         " words (two of those words dealt together could show the same tile text)");
   return report;
 }
 
@@ -451,6 +480,7 @@ int PrintSheetReport(const SheetReport& report, std::ostream& out) {
     out << "  warning: " << report.warnings[i] << "\n";
   if (report.warnings.size() > kShownWarnings)
     out << "  ... and " << report.warnings.size() - kShownWarnings << " more warnings\n";
+  for (const std::string& note : report.notes) out << "  note: " << note << "\n";
   return static_cast<int>(report.faults.size());
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SheetReport {
@@ -12,7 +13,17 @@ struct SheetReport {
   int records = 0;                    // records the game's parser reads (0 when it fails)
   std::vector<std::string> faults;    // "line N: ..." where a line is known
   std::vector<std::string> warnings;
+  std::vector<std::string> notes;     // information for a reviewer; never a fault
 };
+
+// How many comma pieces of the Korean meanings more than one word holds, and how many words
+// hold one of them. A board shows one piece per meaning tile, so two such words dealt together
+// could show the same text; the board avoids that, the count is for the reviewer.
+struct SharedPieces {
+  int pieces = 0;
+  int words = 0;
+};
+SharedPieces CountSharedKoreanPieces(const std::vector<std::pair<std::string, std::string>>& idAndKorean);
 
 // The Korean hunspell word list, used for warnings when it exists.
 inline constexpr const char* kHunspellKorean = "/usr/share/hunspell/ko_KR.dic";

@@ -76,6 +76,49 @@ TEST(SheetChecker, FindsEveryDictionaryFaultWithItsLine) {
   EXPECT_TRUE(verbWarning) << Faults(report);
 }
 
+// Days and months are written with their capital, like the pronoun I; any other capital is a
+// fault. A V letter beside others still needs a sense in the verb form (ending in 다).
+TEST(SheetChecker, CapitalisedDaysAndMonthsAndVerbLetters) {
+  const std::string sheet =
+      "#\tMonday\t1\tN\t1\t월요일\tthe day after Sunday\t月曜日\t星期一\tlunes\r\n"           // 1
+      "#\tMay\t1\tN\t2\t5월,오월\tthe fifth month\t五月\t五月\tmayo\r\n"                      // 2
+      "#\tmay\t1\tV\t3\t~해도 된다,~일지도 모른다\tcan; might\t~してもよい\t可以\tpoder\r\n"  // 3
+      "#\tSeoul\t1\tN\t4\t서울\tthe capital of Korea\tソウル\t首尔\tSeúl\r\n"                // 4: a name
+      "#\tbreakfast\t1\tNV\t5\t아침 식사\tthe first meal\t朝食\t早饭\tdesayuno\r\n";        // 5: V, no 다
+  SheetReport report = CheckDictionarySheet(sheet, "");
+  EXPECT_EQ(report.records, 5);
+  for (int line : {1, 2, 3}) EXPECT_FALSE(HasFault(report, line, "")) << line << "\n" << Faults(report);
+  EXPECT_TRUE(HasFault(report, 4, "lower-case")) << Faults(report);
+  int verbWarnings = 0;
+  for (const std::string& w : report.warnings)
+    if (w.find("marked as a verb") != std::string::npos) verbWarnings += w.rfind("line 5: ", 0) == 0 ? 1 : 100;
+  EXPECT_EQ(verbWarnings, 1) << Faults(report);
+}
+
+// A piece shared by several words could show the same text on two tiles; the checker counts
+// the pieces and the words holding them, as a note that never fails the sheet.
+TEST(SheetChecker, CountsSharedKoreanPiecesAsANote) {
+  const SharedPieces shared = CountSharedKoreanPieces({{"apple", "사과,능금"},
+                                                       {"apology", "사과"},
+                                                       {"pear", "배"},
+                                                       {"ship", "배, 선박"},
+                                                       {"belly", "배"},
+                                                       {"boat", "보트,선박"},
+                                                       {"cat", "고양이"},
+                                                       {"twice", "두 번, 두 번"}});  // one word: not shared
+  EXPECT_EQ(shared.pieces, 3);  // 사과, 배, 선박
+  EXPECT_EQ(shared.words, 6);   // apple, apology, pear, ship, belly, boat
+
+  const std::string sheet =
+      "#\tapple\t1\tN\t1\t사과\tapple\tりんご\t苹果\tmanzana\r\n"
+      "#\tapology\t1\tN\t2\t사과,사죄\tapology\t謝罪\t道歉\tdisculpa\r\n";
+  SheetReport report = CheckDictionarySheet(sheet, "");
+  EXPECT_TRUE(report.faults.empty()) << Faults(report);
+  ASSERT_EQ(report.notes.size(), 1u);
+  EXPECT_EQ(report.notes[0].rfind("1 Korean meaning pieces are shared by 2 words", 0), 0u) << report.notes[0];
+  EXPECT_NE(Faults(report).find("note: 1 Korean"), std::string::npos);
+}
+
 // Text that is not UTF-8 shows as boxes: every malformed form is a fault at its line, in each
 // sheet, and the report quotes none of the bad bytes. Well-formed text of any length in bytes
 // passes.

@@ -1,8 +1,12 @@
 // Language lookups of the sheets and the one-registered-instance rule of sheet assets.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "data/sheets.h"
 #include "engine/log.h"
+#include "engine/paths.h"
 
 namespace {
 
@@ -88,6 +92,31 @@ TEST(UserDataSheet, FailedParseOrMissingFileLeavesNoRecords) {
   EXPECT_FALSE(sheet.LoadFromFile("/nonexistent/dictionary.tsv"));
   EXPECT_TRUE(log.Contains("/nonexistent/dictionary.tsv"));
   EXPECT_TRUE(sheet.arr.empty());
+}
+
+// Days and months are ids with a capital: the parser keeps them as written, so "May" (the
+// month) and "may" (the verb) are two records, and the shipped dictionary holds all of them.
+TEST(DictionaryIds, DaysAndMonthsKeepTheirCapital) {
+  const std::string sheet =
+      "#\tMay\t1\tN\t1\t5월,오월\tthe fifth month\t五月\t五月\tmayo\r\n"
+      "#\tmay\t1\tV\t2\t~해도 된다\tcan\t~してもよい\t可以\tpoder\r\n";
+  auto records = MyDicInfo::Paser(&sheet);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0].id, "May");
+  EXPECT_EQ((*records)[1].id, "may");
+
+  std::string shipped;
+  ASSERT_TRUE(engine::Paths::ReadFile(std::string(MOLBANE_SOURCE_DIR) + "/assets/sheets/dictionary.tsv", shipped));
+  auto all = MyDicInfo::Paser(&shipped);
+  ASSERT_TRUE(all);
+  std::set<std::string> ids;
+  for (const MyDicInfo& info : *all) ids.insert(info.id);
+  for (const char* id : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday", "January",
+                         "February", "March", "April", "May", "June", "July", "August", "September", "October",
+                         "November", "December", "may", "march"})
+    EXPECT_EQ(ids.count(id), 1u) << id;
+  EXPECT_EQ(ids.count("monday"), 0u);
 }
 
 }  // namespace

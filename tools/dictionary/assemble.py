@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Builds assets/sheets/dictionary.tsv from the teaching order and the written meanings.
 
-order.tsv gives rank, word and parts of speech; meanings/*.tsv give the meanings per rank.
-Words without meanings (skipped as unsuitable while writing) are dropped; grades are the
-500-word bands of the final order. The sheet uses CR LF line ends and "#" record lines.
+order.tsv gives rank, word and parts of speech; meanings/*.tsv give the meanings, keyed by
+word, so that a new order never separates a word from its meaning. Grades are the 500-word
+bands of the final order. The sheet uses CR LF line ends and "#" record lines.
 Senses in every language are joined with a bare comma: the screens put ", " between them themselves.
 """
-import glob
 import os
 import sys
-import unicodedata
+
+sys.dont_write_bytecode = True
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from build import read_meanings  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "assets", "sheets", "dictionary.tsv")
 BAND = 500
@@ -21,25 +23,9 @@ def read_order():
     rows = []
     with open(os.path.join(HERE, "order.tsv"), encoding="utf-8") as f:
         for line in f:
-            rank, word, pumsa, _grade = line.rstrip("\n").split("\t")
+            rank, word, pumsa, _grade, _band = line.rstrip("\n").split("\t")
             rows.append((int(rank), word, pumsa))
     return rows
-
-
-def read_meanings():
-    meanings = {}
-    for path in sorted(glob.glob(os.path.join(HERE, "meanings", "*.tsv"))):
-        with open(path, encoding="utf-8") as f:
-            for n, line in enumerate(f, 1):
-                line = line.rstrip("\n")
-                if not line:
-                    continue
-                cols = line.split("\t")
-                if len(cols) != 7:
-                    sys.exit(f"{path}:{n}: expected 7 columns, found {len(cols)}")
-                rank = int(cols[0])
-                meanings[rank] = [unicodedata.normalize("NFC", c.strip()) for c in cols[1:]]
-    return meanings
 
 
 def has_hangul(piece):
@@ -74,14 +60,11 @@ def main():
     kept = 0
     seen = set()
     for rank, word, pumsa in order:
-        m = meanings.get(rank)
-        if not m:
-            continue
-        if m[0] != word:
-            sys.exit(f"rank {rank}: meanings are for '{m[0]}', the order has '{word}'")
+        if word not in meanings:
+            sys.exit(f"rank {rank}: '{word}' has no meaning in meanings/")
         if word in seen:
             continue
-        _, ko, en, ja, zh, es = m
+        ko, en, ja, zh, es = meanings[word][1]
         ko = korean(word, ko)
         ja, zh, es = senses(ja), senses(zh), senses(es)
         if not ko:
