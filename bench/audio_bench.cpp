@@ -5,13 +5,28 @@
 #include "core/sound_bank.h"
 #include "engine/audio/mixer.h"
 
-// Start-up cost: every effect rendered, the tracks only declared.
+// Start-up cost: every clip only declared (synthesis waits until a clip is needed, or runs on
+// the prerender worker once a sound device plays). Target: under 0.1 ms.
 static void BM_SoundBankBuild(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SoundBank::Build());
 }
-BENCHMARK(BM_SoundBankBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundBankBuild)->Unit(benchmark::kMicrosecond);
 
-// The cost paid the first time a track plays.
+// What the worker does first when a device opens: every effect the game plays (about 20 ms;
+// formerly paid on the main thread at start-up). The first one, the button click, alone.
+static void BM_SoundBankRenderEffects(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SoundBank bank = SoundBank::Build();
+    const std::vector<engine::AudioClip> effects = bank.EffectsByFirstUse();
+    state.ResumeTiming();
+    for (size_t i = 0; i < (state.range(0) ? effects.size() : 1); ++i) effects[i].Render();
+  }
+}
+BENCHMARK(BM_SoundBankRenderEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The cost of a track, paid on the prerender worker when the music first starts with a device
+// (formerly a stall of the main thread at the first lobby entry).
 static void BM_SoundBankRenderTrack(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();

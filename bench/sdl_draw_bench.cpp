@@ -1,13 +1,19 @@
 // Software drawing of a play frame at 540 x 960: the SDL backend on a software renderer, as a
-// window without a GPU (and the --measure figure) draws it. Target: under 4 ms per frame once
-// the shape, icon and text caches are warm.
+// window without a GPU (and the --measure figure) draws it. Targets: under 4 ms per frame once
+// the shape, icon and text caches are warm; a fade (the same frame at 60 alpha steps) keeps one
+// shape mask per shape and size, so the shape cache stays at its steady size (counter
+// "shape_cache_kb", under 1 MB here); the first frame of a new painter (fonts opened, every
+// shape and label made) under 15 ms.
 #ifdef MOLBANE_HAVE_SDL
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/draw_list.h"
+#include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace {
@@ -102,9 +108,9 @@ DrawList PlayFrame() {
   return l;
 }
 
-// A software renderer on an RGBA32 surface, like the measure run's.
+// A software renderer on a surface in an X11 window surface's format, like the measure run's.
 struct SoftwareTarget {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   ~SoftwareTarget() {
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -140,6 +146,52 @@ void BM_SdlSoftwarePlayFrameCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SdlSoftwarePlayFrameCold)->Unit(benchmark::kMillisecond);
+
+// A fade of the whole play frame: every colour's alpha steps down and up again.
+void BM_SdlSoftwarePlayFrameFading(benchmark::State& state) {
+  SoftwareTarget target;
+  if (!target.renderer) return state.SkipWithError("no software renderer");
+  const DrawList list = PlayFrame();
+  std::vector<DrawList> steps;
+  for (int i = 0; i < 60; ++i) {
+    DrawList l = list;
+    const float k = 1 - std::abs(i - 30) / 30.0f;
+    for (DrawCmd& c : l.cmds) c.color = c.color.WithAlpha(c.color.a * k);
+    steps.push_back(std::move(l));
+  }
+  platform::sdl::SdlRenderer painter(target.renderer);
+  size_t i = 0;
+  for (auto _ : state) {
+    painter.Draw(steps[i++ % steps.size()]);
+    SDL_RenderFlush(target.renderer);
+  }
+  state.counters["shape_cache_kb"] = static_cast<double>(painter.ShapeCacheBytes()) / 1024;
+  state.counters["text_cache_kb"] = static_cast<double>(painter.TextCacheBytes()) / 1024;
+}
+BENCHMARK(BM_SdlSoftwarePlayFrameFading)->Unit(benchmark::kMillisecond);
+
+// The very first frame: a new painter opens its fonts, then makes every shape and label.
+void BM_SdlSoftwareFirstFrame(benchmark::State& state) {
+  SoftwareTarget target;
+  if (!target.renderer) return state.SkipWithError("no software renderer");
+  const DrawList list = PlayFrame();
+  for (auto _ : state) {
+    platform::sdl::SdlRenderer painter(target.renderer);
+    painter.Draw(list);
+    SDL_RenderFlush(target.renderer);
+  }
+}
+BENCHMARK(BM_SdlSoftwareFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Finding and opening the primary font, as the first frame does. Target: under 2 ms (the files
+// Debian installs are opened directly; fontconfig is not started).
+void BM_FontLibraryStart(benchmark::State& state) {
+  for (auto _ : state) {
+    platform::sdl::FontLibrary fonts;
+    benchmark::DoNotOptimize(fonts.Get(platform::sdl::FontLibrary::kPrimary, false, 20));
+  }
+}
+BENCHMARK(BM_FontLibraryStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 #endif  // MOLBANE_HAVE_SDL

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the engine and the game compile with Emscripten's libc++ (the browser build's
-# standard library): every source outside the desktop backends, syntax only. Needs em++
+# standard library): every source outside the desktop backends, and the browser backend,
+# syntax only (scripts/build-web.sh makes the real build). Needs em++
 # (Debian's emscripten package); without it the check is skipped.
 # Usage: scripts/check-web.sh [build-dir]   (default build/, whose source list it checks)
 set -euo pipefail
@@ -19,7 +20,10 @@ if [[ ! -f "$list" ]]; then
   exit 1
 fi
 mapfile -t files < "$list"
+# The browser backend and its entry point too (scripts/build-web.sh builds and links them all).
+mapfile -t web < <(cd "$root" && find src/platform/web src/app/web -name '*.cpp' 2>/dev/null | sort)
+files+=("${web[@]}" src/platform/sdl/sdl_geometry.cpp src/platform/sdl/sdl_icons.cpp)
 printf '%s\n' "${files[@]}" | (cd "$root" && xargs -P "$(nproc)" -I{} \
   em++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-deprecated-experimental-coroutine \
-  -Isrc -I"$inc" -DMOLBANE_SOURCE_DIR='"."' {})
+  -Isrc -I"$inc" -Isrc/platform/web/sdl_shim -DMOLBANE_SOURCE_DIR='"."' {})
 echo "check-web: ${#files[@]} sources compile with Emscripten's libc++"

@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: the unit and integration suite, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the sheet checker, a headless run of the
 # game, the fuzz targets for 20 s each (when clang is installed), a Release build, a compile
-# check with Emscripten's libc++ (when em++ is installed), and one quick pass over the
+# check with Emscripten's libc++ (when em++ is installed), the browser version played in
+# headless Chromium (when Chromium and em++ are installed), and one quick pass over the
 # benchmarks. Here our own warnings are errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,6 +36,18 @@ echo "== Release build"
 
 echo "== the browser build's standard library"
 "$root/scripts/check-web.sh"
+
+if command -v em++ >/dev/null && [[ -x /usr/bin/chromium ]]; then
+  echo "== the browser version in headless Chromium (one round, a reload)"
+  web_log="$(mktemp)"
+  if ! "$root/scripts/build-web.sh" >"$web_log" 2>&1; then
+    cat "$web_log"
+    exit 1
+  fi
+  tail -n 1 "$web_log"
+  rm -f "$web_log"
+  node "$root/tests/web/browser_test.mjs" "$root/build-web"
+fi
 
 if [[ -x "$root/build/molbane_bench" ]]; then
   echo "== benchmarks (one short pass)"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/heap_trim.h"
 #include "app/measure.h"
 #include "app/options.h"
 #include "game/game_components.h"
@@ -17,6 +18,7 @@
 #include "screens/canvas_lobby.h"
 #include "core/sound_bank.h"
 #include "data/sheet_checker.h"
+#include "data/word_file.h"
 #include "engine/kv_store.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -110,6 +112,7 @@ engine::AssetLookup LocateAssets(const AppOptions& o, const char* argv0) {
 
 int main(int argc, char** argv) {
   const auto processStart = Measure::Clock::now();
+  TuneHeap();
   AppOptions o;
   std::string error;
   if (!ParseOptions(argc, argv, o, error)) {
@@ -187,6 +190,30 @@ int main(int argc, char** argv) {
     GM::launch.testLanguage = engine::LanguageFromCode(*o.testLanguage);
   }
   engine::Prefs::Install(MakeStore(o));
+  if (!o.importWords.empty()) {
+    // The same reader as the game's word-file question, without the game: the words go to
+    // the store (the previous list stays when the file gives none).
+    engine::Log::SetEnabled(o.gameTest);
+    const WordFileResult read = WordFileReader::ReadNow(o.importWords);
+    if (!read.ok()) {
+      std::fprintf(stderr, "molbane: --import-words: %s; the word list stays as it was\n", read.Describe().c_str());
+      return 1;
+    }
+    StoreCustomWords(read.words);
+    engine::Prefs::Save();
+    std::printf("%s\n", read.Describe().c_str());
+    return 0;
+  }
+  // A player's run starts at the title; the game's own runs (autoplay, measurements, scene
+  // shots of other screens) start in the lobby.
+  GM::launch.titleAtStart = o.autoplayRounds == 0 && (o.sceneShot.empty() || Screens::SceneShotStartsAtTitle(o.sceneShot));
+  // Both run loops below end when the game asks to quit (the options window's quit button).
+  engine::Os::SetCanQuit(true);
+#ifdef MOLBANE_HAVE_SDL
+  engine::Os::SetFrameWriter([](const engine::DrawList& frame, const std::string& path) {
+    return platform::sdl::WriteScreenshot(frame, frame.width, frame.height, path);
+  });
+#endif
 
 #ifdef MOLBANE_HAVE_SPEECH
   engine::Speech::Install(platform::MakeEspeakVoice());
@@ -195,7 +222,11 @@ int main(int argc, char** argv) {
   // A run that writes its last frame to a file (--screenshot, --dump) is drawn headless.
   const bool frameToFile = !o.screenshot.empty() || !o.dumpDrawList.empty();
   const bool wantWindow = !o.headless && !frameToFile && HaveDisplay() && o.autoplayRounds == 0;
+#ifdef MOLBANE_HAVE_SDL
+  if (wantWindow) engine::Os::Install(platform::MakeDesktopOs([](const std::string& text) { return platform::sdl::SetClipboardText(text); }));
+#else
   if (wantWindow) engine::Os::Install(platform::MakeDesktopOs());
+#endif
   engine::World world;
   RegisterGameComponents();
   engine::InstallWorld2D(world);  // world visuals first, then the canvases over them
@@ -225,6 +256,11 @@ int main(int argc, char** argv) {
       measure->Frame(update, measured, lobby, round);
     };
   }
+  // Loading is over once the first frame is drawn: what it freed goes back to the system.
+  run.afterFrame = [then = std::move(run.afterFrame)](int64_t frame) {
+    if (frame == 1) TrimHeap();
+    if (then) then(frame);
+  };
   int64_t ran = 0;
   bool windowed = false;
   int status = 0;

@@ -51,12 +51,15 @@ const char* UsageText() {
          "  --window WxH           window size, 64 to 8192 a side (default 540x960)\n"
          "  --screenshot FILE.png  render the last frame to a PNG (no display needed)\n"
          "  --scene-shot NAME      open this screen before the shot: lobby, play, options, apple,\n"
-         "                         message, success, fail (in place after about 170 frames)\n"
+         "                         message, success, fail, title, init, lobby-options, help,\n"
+         "                         notice, credits, quit, words, review, finder, roundwords (in\n"
+         "                         place after about 170 frames)\n"
          "  --dump FILE            write the last frame's draw list as text (no display needed)\n"
          "  --seed N               seed the random generator with a 32-bit number (a replay;\n"
          "                         otherwise every launch seeds it from the system)\n"
          "  --check-sheets         check the shipped data sheets and exit\n"
          "  --write-sounds DIR     write every sound as a WAV file and exit\n"
+         "  --import-words FILE    read a word file (word, tab, meaning a line) into the store and exit\n"
          "  --game-test --ad-test --frame-test   test switches\n"
          "  --test-language ko|en|ja|zh|es|other   test switch: play as if the device had this language\n"
          "  --version              print the version and the assets folder in use, then exit\n"
@@ -150,6 +153,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       const char* v = nextPath("a folder");
       if (!v) return false;
       o.writeSounds = v;
+    } else if (!std::strcmp(a, "--import-words")) {
+      const char* v = nextPath("a word file");
+      if (!v) return false;
+      o.importWords = v;
     } else if (!std::strcmp(a, "--game-test")) {
       o.gameTest = true;
     } else if (!std::strcmp(a, "--ad-test")) {

@@ -17,6 +17,7 @@ struct AppOptions {
   int autoplayRounds = 0;          // > 0: the game plays itself this many rounds
   bool checkSheets = false;
   std::string writeSounds;         // write every sound clip as WAV into this folder
+  std::string importWords;         // read this word file into the store and exit
   std::string dumpDrawList;        // write the last frame's draw list as text to this file
   bool memoryStore = false;        // keep progress in memory only (demos, tests)
   bool measure = false;            // print start-up, frame and memory figures of a headless round

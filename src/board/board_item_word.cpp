@@ -1,7 +1,9 @@
 #include "board/board_item_word.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "board/board_language.h"
@@ -26,10 +28,24 @@ void BoardItemWord::LateUpdate() {
   for (int i = 0; i < gameObject()->ChildCount(); ++i) gameObject()->Child(i)->SetActive(show);
 }
 
+void BoardItemWord::SetState(E_BoardItemState state) {
+  m_State.value_ = state;
+  if (link_.cells) link_.cells->SetState(link_.index, state);
+}
+
+void BoardItemWord::LayOn(BoardCells* cells, int index) {
+  link_.cells = cells;
+  link_.index = index;
+  if (!cells) return;
+  cells->SetState(index, m_State);
+  cells->SetContent(index, seqNum, isEnglishWord);
+}
+
 void BoardItemWord::ClearOnly() {
   coord = {};
-  m_State = E_BoardItemState::Empty;
-  seqNum = -1;
+  SetState(E_BoardItemState::Empty);
+  seqNum.value_ = -1;
+  TellContent();
   word.clear();
   mean.clear();
   if (Text_Disp) Text_Disp->text.clear();
@@ -43,9 +59,24 @@ void BoardItemWord::ClearOnly() {
 void BoardItemWord::SetSeq(const std::string& w, const std::string& m, int32_t seq, bool isWord) {
   word = w;
   mean = m;
-  seqNum = seq;
-  isEnglishWord = isWord;
+  seqNum.value_ = seq;
+  isEnglishWord.value_ = isWord;
+  TellContent();
   RenderLabel();
+}
+
+void BoardItemWord::SetDealt(const std::string& w, std::string_view m, int32_t seq, bool isWord,
+                             E_BoardItemState state) {
+  word = w;
+  mean = m;
+  seqNum.value_ = seq;
+  isEnglishWord.value_ = isWord;
+  m_State.value_ = state;
+}
+
+void BoardItemWord::SetIsEnglishWord(bool isWord) {
+  isEnglishWord.value_ = isWord;
+  TellContent();
 }
 
 int BoardItemWord::Utf16Length(const std::string& s) {
@@ -74,20 +105,31 @@ void BoardItemWord::RenderLabel() {
   if (!Text_Disp) return;
   const bool showsMeaning = !isEnglishWord && BoardLanguage::game == engine::SystemLanguage::Korean;
   const std::string& shown = showsMeaning ? mean : word;
-  const Color c = QOR::QorUtil::_GetRainBowColor(seqNum);
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  char tag[16] = "<color=#";
-  int pos = 8;
-  for (float channel : {c.r, c.g, c.b}) {
-    const int v = static_cast<int>(std::lround(engine::Clamp01(channel) * 255.0f));
-    tag[pos++] = kHex[v >> 4];
-    tag[pos++] = kHex[v & 15];
+  // The tag of a sequence number is made once: a deal renders every label at once.
+  struct Tag {
+    int32_t seq = INT32_MIN;
+    char text[16];
+  };
+  static Tag tags[64];
+  constexpr size_t kTagLength = 16;  // "<color=#RRGGBB>"... without the terminator
+  Tag& tag = tags[static_cast<uint32_t>(seqNum) % 64];
+  if (tag.seq != seqNum) {
+    const Color c = QOR::QorUtil::_GetRainBowColor(seqNum);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::memcpy(tag.text, "<color=#", 8);
+    int pos = 8;
+    for (float channel : {c.r, c.g, c.b}) {
+      const int v = static_cast<int>(std::lround(engine::Clamp01(channel) * 255.0f));
+      tag.text[pos++] = kHex[v >> 4];
+      tag.text[pos++] = kHex[v & 15];
+    }
+    tag.text[pos] = '>';
+    tag.seq = seqNum;
   }
-  tag[pos++] = '>';
   std::string& text = Text_Disp->text;
   text.clear();
-  text.reserve(static_cast<size_t>(pos) + shown.size() + 8);
-  text.append(tag, static_cast<size_t>(pos)).append(shown).append("</color>");
+  text.reserve(kTagLength - 1 + shown.size() + 8);
+  text.append(tag.text, kTagLength - 1).append(shown).append("</color>");
   Text_Disp->fontSize = static_cast<float>(LabelFontSize(showsMeaning, Utf16Length(shown)));
 }
 
@@ -95,8 +137,14 @@ void BoardItemWord::SwapContent(BoardItemWord* a, BoardItemWord* b) {
   if (!a || !b || a == b) return;
   std::swap(a->word, b->word);
   std::swap(a->mean, b->mean);
-  std::swap(a->seqNum, b->seqNum);
-  std::swap(a->isEnglishWord, b->isEnglishWord);
+  std::swap(a->seqNum.value_, b->seqNum.value_);
+  std::swap(a->isEnglishWord.value_, b->isEnglishWord.value_);
+  if (a->link_.cells && a->link_.cells == b->link_.cells) {
+    a->link_.cells->SwapContent(a->link_.index, b->link_.index);
+  } else {
+    a->TellContent();
+    b->TellContent();
+  }
 }
 
 void BoardItemWord::SwapItem(BoardItemWord* a, BoardItemWord* b) {
@@ -126,7 +174,7 @@ void BoardItemWord::Describe(engine::TypeInfo<BoardItemWord>& t) {
   t.Field("m_InitBgSprite", &BoardItemWord::m_InitBgSprite)
       .Field("m_InitBgColor", &BoardItemWord::m_InitBgColor)
       .Field("m_SelectedBgColor", &BoardItemWord::m_SelectedBgColor)
-      .Field("isEnglishWord", &BoardItemWord::isEnglishWord)
+      .Setter("isEnglishWord", &BoardItemWord::SetIsEnglishWord)
       .Ref("Text_Disp", &BoardItemWord::Text_Disp)
       .Ref("collider", &BoardItemWord::collider)
       .Ref("_BackGroundColor", &BoardItemWord::_BackGroundColor)

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "board/board_cells.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/world2d/physics2d.h"
@@ -19,12 +21,29 @@ enum class E_BoardItemState : int32_t {
   Deleting = 3,  // its pair is being removed: not touchable, blocks paths, skipped by pair searches
 };
 
+class BoardItemWord;
+
+// A tile value that reads like a plain field and that only the tile changes, so that the
+// board the tile lies on hears of every change (its BoardCells).
+template <typename T>
+class TileValue {
+ public:
+  operator T() const { return value_; }
+  TileValue(const TileValue&) = default;
+  TileValue& operator=(const TileValue&) = delete;
+
+ private:
+  friend class BoardItemWord;
+  explicit TileValue(T v) : value_(v) {}
+  T value_;
+};
+
 class BoardItemWord : public engine::Component {
  public:
   engine::Vec3Int coord;                       // the tile's cell (x = column, y = row)
-  E_BoardItemState m_State = E_BoardItemState::Empty;
-  int32_t seqNum = -1;                         // dictionary position of the word; -1 = no content
-  bool isEnglishWord = true;                   // word tile (true) or meaning tile
+  TileValue<E_BoardItemState> m_State{E_BoardItemState::Empty};  // changed by SetState
+  TileValue<int32_t> seqNum{-1};               // dictionary position of the word; -1 = no content
+  TileValue<bool> isEnglishWord{true};         // word tile (true) or meaning tile
   std::string word;                            // the English word (both tiles of a pair)
   std::string mean;                            // the meaning dealt for the pair (both tiles)
   bool IsScaleCor = false;                     // reserved
@@ -45,6 +64,12 @@ class BoardItemWord : public engine::Component {
   BoardItemWord();
 
   void Awake() override;                       // ClearOnly()
+
+  void SetState(E_BoardItemState state);
+  // The tile lies on `cells` at `index` (its cell there); null: on no board. A copied tile
+  // lies on none.
+  void LayOn(BoardCells* cells, int index);
+  BoardCells* Cells() const { return link_.cells; }
   // An empty cell shows nothing: the tile's pieces are shown only while it holds content.
   void LateUpdate() override;
 
@@ -53,6 +78,10 @@ class BoardItemWord : public engine::Component {
   void ClearOnly();
   // Stores the content and renders the label; state and colours stay.
   void SetSeq(const std::string& word, const std::string& mean, int32_t seq, bool isWord);
+  // The same without rendering, for a board that already holds the content in its cells
+  // (a fresh deal): the board is not told.
+  void SetDealt(const std::string& word, std::string_view mean, int32_t seq, bool isWord, E_BoardItemState state);
+  void SetIsEnglishWord(bool isWord);          // the side alone (a template value)
   // Renders the label from the stored content (see the .cpp for the colour and size rule).
   void RenderLabel();
   // Exchanges the content (word, mean, seqNum, side) of two tiles and renders both labels;
@@ -77,5 +106,17 @@ class BoardItemWord : public engine::Component {
   static void Describe(engine::TypeInfo<BoardItemWord>& t);
 
  private:
+  struct Link {
+    BoardCells* cells = nullptr;
+    int index = 0;
+    Link() = default;
+    Link(const Link&) {}
+    Link& operator=(const Link&) = delete;
+  };
+  void TellContent() {
+    if (link_.cells) link_.cells->SetContent(link_.index, seqNum, isEnglishWord);
+  }
+
+  Link link_;
   bool piecesShown_ = true;
 };

@@ -1,11 +1,9 @@
-// The two languages the board reads. `game` is the game language (the game manager's `lang`):
-// it decides whether a meaning tile shows the meaning or the English word. `device` is the
-// system language: only on a Korean device are Korean meaning pieces dealt. The game manager
-// sets both at start-up; both default to Korean, the language the game is made for.
+// The two languages the board reads: `game` (the game manager's `lang`) decides whether a
+// meaning tile shows the meaning or the English word; `device` (the system language) whether
+// Korean meaning pieces are dealt at all. They are the deal's languages (DealLanguage, which
+// the round's word choice reads too); the game manager sets both at start-up, both default to
+// Korean, the language the game is made for.
 #pragma once
-#include "engine/language.h"
+#include "data/test_word.h"
 
-struct BoardLanguage {
-  static inline engine::SystemLanguage game = engine::SystemLanguage::Korean;
-  static inline engine::SystemLanguage device = engine::SystemLanguage::Korean;
-};
+using BoardLanguage = DealLanguage;

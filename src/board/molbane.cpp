@@ -1,6 +1,7 @@
 #include "board/molbane.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "board/board_language.h"
 #include "data/shuffle.h"
@@ -16,16 +17,7 @@ namespace {
 
 constexpr int kMaxSide = 32;  // content rows or columns beyond this are refused
 
-// ceil(d / 2) for a whole number d: -3 -> -1, -1 -> 0, 1 -> 1, 3 -> 2.
-int CeilHalf(int d) { return d >= 0 ? (d + 1) / 2 : -((-d) / 2); }
 int Sign(int v) { return (v > 0) - (v < 0); }
-
-bool EraseFirst(std::vector<Vec3Int>& list, Vec3Int c) {
-  auto it = std::find(list.begin(), list.end(), c);
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
-}
 
 }  // namespace
 
@@ -61,6 +53,7 @@ bool Molbane::_GenerateBoard(int32_t rowCnt, int32_t colCnt, Vec3 cellSize, int3
   ClearAndDestroy();
 
   boardItems = BoardItems(rowCount, colCount);
+  cells_.Reset(rowCount, colCount);
   words = testword;
   seed = newSeed;
   isValid_ = true;
@@ -82,7 +75,7 @@ BoardItemWord* Molbane::MakeTile(Vec3Int cell) {
     obj->transform.SetPosition(grid->GetCellCenterWorld(cell));
     obj->transform.localRotation = 0;
     obj->SetActive(true);
-    tile->isEnglishWord = true;  // as on a new tile (blanking leaves it alone)
+    tile->SetIsEnglishWord(true);  // as on a new tile (blanking leaves it alone)
     if (tile->collider) tile->collider->SetEnabled(true);
     if (tile->m_SpriteRendererBg) tile->m_SpriteRendererBg->SetEnabled(true);
     if (tile->m_SpriteRendererBgRect) tile->m_SpriteRendererBgRect->SetEnabled(true);
@@ -113,6 +106,7 @@ void Molbane::_GenerateBoardItem() {
       boardItems.At(i, j) = tile;
       tile->ClearOnly();
       tile->coord = cell;
+      tile->LayOn(&cells_, cells_.Index(j, i));
       if (i > 0 && i < rowCount - 1 && j > 0 && j < colCount - 1) {
         emptyItemCoords.push_back(cell);
         continue;
@@ -133,72 +127,86 @@ void Molbane::_GenerateBoardItem() {
 // list of used cells comes off, or the remaining tiles are re-dealt. The removed cells are
 // listed back in removal order and become Used again, so when the simulation empties the
 // board the deal can be cleared in that order.
+//
+// Everything up to the end runs on the board's cells (positions, occupancy words and the
+// pairs' places); the tiles get their words, meanings and states once, when the deal is done.
 bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
   if (!isValid_) return false;
+  // A fill deals onto a blank interior: what an earlier deal left goes first.
+  if (!cells_.Blank()) ClearContents();
+  cells_.ClearContent();
+  usedItemCoords.clear();
   rnd.emplace(seed);
 
-  std::vector<Vec3Int> cells;
-  cells.reserve(static_cast<size_t>(rowCountContent * colCountContent));
-  for (int y = 1; y <= rowCount - 2; ++y)
-    for (int x = 1; x <= colCount - 2; ++x) cells.push_back({x, y, 0});
-  const int n = static_cast<int>(cells.size());
-  const std::vector<int> order = Shuffle::_GenIndex(0, n - 1, n, &*rnd);
+  // The interior cells in row-major order, in a seeded random order (as Shuffle::_GenIndex).
+  const int n = rowCountContent * colCountContent;
+  int16_t order[kMaxSide * kMaxSide];
+  for (int y = 1, i = 0; y <= rowCountContent; ++y)
+    for (int x = 1; x <= colCountContent; ++x) order[i++] = static_cast<int16_t>(BoardCells::Index(x, y));
+  Shuffle::Do(order, n, *rnd);
   if (n >= 2) {
-    FirstWordCoord = cells[static_cast<size_t>(order[0])];
-    FirstMeanCoord = cells[static_cast<size_t>(order[1])];
+    FirstWordCoord = cells_.CellOf(order[0]);
+    FirstMeanCoord = cells_.CellOf(order[1]);
   }
 
-  // Placement: cells are taken in the shuffled order; the empty list drops them in one pass.
+  // Placement: pair p (the p-th word placed) takes the cells order[2p] and order[2p + 1].
   const int wordCount = words ? words->totalwordCnt() : 0;
   const int emptyBefore = static_cast<int>(emptyItemCoords.size());
-  bool taken[(kMaxSide + 2) * (kMaxSide + 2)] = {};
-  int k = 0, placed = 0;
-  for (int w = 0; emptyBefore - k > 1 && w < wordCount && static_cast<int>(usedItemCoords.size()) < wantedCardCount;
-       ++w) {
+  const MyDicInfo* dealt[kMaxSide * kMaxSide / 2];
+  int placed = 0;
+  for (int w = 0; emptyBefore - 2 * placed > 1 && w < wordCount && 2 * placed < wantedCardCount; ++w) {
     const MyDicInfo* info = words->_GetMyDicInfo(w);
     if (!info) {
       engine::Log::Warningf("Molbane: word ", w, " of the round has no dictionary record; skipped");
       continue;
     }
-    const Vec3Int a = cells[static_cast<size_t>(order[static_cast<size_t>(k)])];
-    const Vec3Int b = cells[static_cast<size_t>(order[static_cast<size_t>(k + 1)])];
-    if (ItemAt(a)->m_State != E_BoardItemState::Empty || ItemAt(b)->m_State != E_BoardItemState::Empty) {
-      engine::Log::Warning("Molbane: fill on a board that is already dealt; placement stopped");
-      break;
-    }
-    taken[a.y * colCount + a.x] = taken[b.y * colCount + b.x] = true;
-    usedItemCoords.push_back(a);
-    usedItemCoords.push_back(b);
-    PlacePair(a, b, *info, false);
-    k += 2;
-    ++placed;
+    const int a = order[2 * placed], b = order[2 * placed + 1];
+    cells_.DealPair(info->seqNum, a, b);
+    cells_.Occupy(a, true);
+    cells_.Occupy(b, true);
+    dealt[placed++] = info;
   }
   emptyItemCoords.erase(std::remove_if(emptyItemCoords.begin(), emptyItemCoords.end(),
-                                       [&](Vec3Int c) { return taken[c.y * colCount + c.x]; }),
+                                       [&](Vec3Int c) { return cells_.Used(cells_.Index(c.x, c.y)); }),
                         emptyItemCoords.end());
 
   // Simulated play.
-  const int capacity = static_cast<int>(usedItemCoords.size());
-  simRemoved_.clear();
+  const int capacity = 2 * placed;
+  int16_t inPlay[kMaxSide * kMaxSide], removed[kMaxSide * kMaxSide];  // cell indices
+  int inPlayCount = 0, removedCount = 0;
+  for (int i = 0; i < capacity; ++i) inPlay[inPlayCount++] = order[i];
   // Tested on the full board: re-deals only move contents between occupied cells, so the
   // dealt board is just as full when the player takes this pair off first.
-  std::optional<CornerPath> firstPath;
-  if (placed > 0 && MatchCheck(ItemAt(FirstWordCoord), ItemAt(FirstMeanCoord), firstPath)) {
-    for (Vec3Int c : {FirstWordCoord, FirstMeanCoord}) {
-      ItemAt(c)->m_State = E_BoardItemState::Empty;
-      simRemoved_.push_back(c);
-      EraseFirst(usedItemCoords, c);
+  if (placed > 0 && cells_.Connect(FirstWordCoord, FirstMeanCoord, nullptr)) {
+    for (int c : {order[0], order[1]}) {
+      cells_.Occupy(c, false);
+      removed[removedCount++] = static_cast<int16_t>(c);
     }
+    std::copy(inPlay + 2, inPlay + inPlayCount, inPlay);
+    inPlayCount -= 2;
   }
-  InterMingle(&*rnd, false);
-  Shuffle::Do(usedItemCoords, *rnd);
-  lastFillRedeals = SimulatePlay(capacity);
-  lastFillCleared = usedItemCoords.empty();
-  for (Vec3Int c : simRemoved_) {
-    usedItemCoords.push_back(c);
-    ItemAt(c)->m_State = E_BoardItemState::Used;
+  RedealCells(*rnd);
+  Shuffle::Do(inPlay, inPlayCount, *rnd);
+  lastFillRedeals = SimulatePlay(capacity, inPlay, inPlayCount, removed, removedCount);
+  lastFillCleared = inPlayCount == 0;
+  for (int i = 0; i < removedCount; ++i) {
+    inPlay[inPlayCount++] = removed[i];
+    cells_.Occupy(removed[i], true);
   }
-  for (Vec3Int c : usedItemCoords) ItemAt(c)->RenderLabel();
+
+  // The deal is done: the tiles take it.
+  means_.resize(static_cast<size_t>(placed));
+  ChooseMeanings(dealt, placed, means_.data());
+  for (int i = 0; i < inPlayCount; ++i) {
+    const int c = inPlay[i];
+    const Vec3Int cell = cells_.CellOf(c);
+    usedItemCoords.push_back(cell);
+    const MyDicInfo& info = *dealt[cells_.SlotAt(c)];
+    BoardItemWord* tile = ItemAt(cell);
+    tile->SetDealt(info.id, means_[static_cast<size_t>(cells_.SlotAt(c))], info.seqNum, cells_.IsWordAt(c),
+                   E_BoardItemState::Used);
+    tile->RenderLabel();
+  }
   return true;
 }
 
@@ -218,42 +226,53 @@ void Molbane::ClearContents() {
   }
 }
 
-void Molbane::Item_Gen(Vec3Int a, Vec3Int b, const MyDicInfo& wordInfo) { PlacePair(a, b, wordInfo, true); }
+// The meaning: on a Korean device one comma-separated piece of the Korean meaning, drawn by the
+// engine's generator (pieces are not trimmed; an empty piece counts); elsewhere the word. A
+// drawn piece that another word of the board shows gives way to the next piece that none
+// shows (TileTexts), so a deal without such a clash is what the draws alone make.
+void Molbane::ChooseMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means) const {
+  if (count <= 0) return;
+  int wanted[kMaxSide * kMaxSide / 2], chosen[kMaxSide * kMaxSide / 2];
+  const bool korean = BoardLanguage::device == engine::SystemLanguage::Korean;
+  for (int i = 0; i < count; ++i) wanted[i] = korean ? engine::Random::Range(0, TileTexts::PieceCount(*dealt[i])) : 0;
+  if (!TileTexts::ChooseApart(dealt, count, wanted, chosen) && count > 1)
+    engine::Log::Warning("Molbane: the words of this round cannot all show different texts");
+  for (int i = 0; i < count; ++i) means[i] = TileTexts::Piece(*dealt[i], chosen[i]);
+}
 
-// The meaning: on a Korean device one comma-separated piece of the Korean meanings, chosen by
-// the engine's generator (pieces are not trimmed; an empty piece counts); elsewhere the word.
-void Molbane::PlacePair(Vec3Int a, Vec3Int b, const MyDicInfo& info, bool render) {
+// One word beside those on the board: its piece is drawn like a deal's, and moves on to the
+// next piece while the drawn one is a text another tile of the board shows.
+void Molbane::Item_Gen(Vec3Int a, Vec3Int b, const MyDicInfo& wordInfo) {
   BoardItemWord* ta = ItemAt(a);
   BoardItemWord* tb = ItemAt(b);
   if (!ta || !tb) {
     engine::Log::Warning("Molbane: word placed outside the board; skipped");
     return;
   }
-  std::string mean;
-  if (BoardLanguage::device == engine::SystemLanguage::Korean) {
-    const std::string& all = info.meanKorea;
-    const int pieces = 1 + static_cast<int>(std::count(all.begin(), all.end(), ','));
-    int pick = engine::Random::Range(0, pieces);
-    size_t start = 0;
-    while (pick-- > 0) start = all.find(',', start) + 1;
-    const size_t end = all.find(',', start);
-    mean = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  } else {
-    mean = info.id;
+  const MyDicInfo* one[] = {&wordInfo};
+  std::string_view mean;
+  ChooseMeanings(one, 1, &mean);
+  if (TileTexts::PiecesShown()) {
+    auto shownElsewhere = [&](std::string_view text) {
+      for (Vec3Int c : usedItemCoords)
+        if (const BoardItemWord* t = ItemAt(c); t && t != ta && t != tb && t->word != wordInfo.id &&
+                                                (t->word == text || t->mean == text))
+          return true;
+      return false;
+    };
+    const int pieces = TileTexts::PieceCount(wordInfo);
+    int drawn = 0;
+    while (drawn < pieces && TileTexts::Piece(wordInfo, drawn) != mean) ++drawn;
+    for (int k = 0; k < pieces && shownElsewhere(mean); ++k) mean = TileTexts::Piece(wordInfo, (drawn + k + 1) % pieces);
   }
+  const std::string meanText(mean);
   for (BoardItemWord* t : {ta, tb}) {
-    t->word = info.id;
-    t->mean = mean;
-    t->seqNum = info.seqNum;
-    t->isEnglishWord = t == ta;
-    t->m_State = E_BoardItemState::Used;
-    if (render) t->RenderLabel();
+    t->SetSeq(wordInfo.id, meanText, wordInfo.seqNum, t == ta);
+    t->SetState(E_BoardItemState::Used);
   }
 }
 
-void Molbane::InterMingleInternal(engine::Rng* generator) { InterMingle(generator, true); }
-
-void Molbane::InterMingle(engine::Rng* generator, bool render) {
+void Molbane::InterMingleInternal(engine::Rng* generator) {
   std::vector<BoardItemWord*>& used = mingleTiles_;  // kept between calls: no allocation per re-deal
   used.clear();
   for (int y = 0; y < boardItems.Rows(); ++y)
@@ -263,10 +282,19 @@ void Molbane::InterMingle(engine::Rng* generator, bool render) {
   else Shuffle::Do(used);
   const int count = static_cast<int>(used.size());
   const int swaps = count == 4 ? 1 : count / 2;
-  for (int i = 0; i < swaps; ++i) {
-    if (render) BoardItemWord::SwapItem(used[2 * i], used[2 * i + 1]);
-    else BoardItemWord::SwapContent(used[2 * i], used[2 * i + 1]);
-  }
+  for (int i = 0; i < swaps; ++i) BoardItemWord::SwapItem(used[2 * i], used[2 * i + 1]);
+}
+
+// The same re-deal on the cells alone (the fill's simulation): the same draws, the same swaps.
+void Molbane::RedealCells(engine::Rng& generator) {
+  int16_t used[kMaxSide * kMaxSide];
+  int count = 0;
+  for (int y = 0; y < cells_.Rows(); ++y)
+    for (uint64_t bits = cells_.UsedRow(y); bits; bits &= bits - 1)
+      used[count++] = static_cast<int16_t>(cells_.Index(std::countr_zero(bits), y));
+  Shuffle::Do(used, count, generator);
+  const int swaps = count == 4 ? 1 : count / 2;
+  for (int i = 0; i < swaps; ++i) cells_.SwapContent(used[2 * i], used[2 * i + 1]);
 }
 
 void Molbane::ClearAndDestroy() {
@@ -284,12 +312,14 @@ void Molbane::ClearAndDestroy() {
     for (int x = 0; x < boardItems.Cols(); ++x)
       if (BoardItemWord* t = boardItems.At(y, x)) {
         t->ClearOnly();
+        t->LayOn(nullptr, 0);
         t->gameObject()->SetActive(false);
         spareTiles_.push_back(t);
       }
   DestroyClouds();
   StopAllCoroutines();
   boardItems = BoardItems();
+  cells_.Reset(0, 0);
   isValid_ = false;
 }
 
@@ -314,109 +344,14 @@ BoardItemWord* Molbane::ItemAt(Vec3Int cell) const {
   return boardItems.Holds(cell) ? boardItems.At(cell) : nullptr;
 }
 
-namespace {
-
-// What the searches need of one cell, copied out of the tiles so that a board-wide scan reads
-// one small array instead of chasing every tile object.
-struct CellInfo {
-  int32_t seq;
-  E_BoardItemState state;
-  bool isWord;
-};
-using CellGrid = CellInfo[(kMaxSide + 2) * (kMaxSide + 2)];
-
-// A path leaving F vertically to row r, along row r to S's column, then vertically into S.
-// `blocked(x, y)` tells a cell that is not Empty; S's own cell never blocks.
-template <typename Blocked>
-bool TryRow(Vec3Int f, Vec3Int s, int r, const Blocked& blocked, bool& firstBlocked) {
-  auto stop = [&](int x, int y) { return !(x == s.x && y == s.y) && blocked(x, y); };
-  for (int y = f.y, dy = Sign(r - f.y); y != r;)
-    if (stop(f.x, y += dy)) return firstBlocked = true, false;
-  for (int x = f.x, dx = Sign(s.x - f.x); x != s.x;)
-    if (stop(x += dx, r)) return false;
-  for (int y = r, dy = Sign(s.y - r); y != s.y;)
-    if (stop(s.x, y += dy)) return false;
-  return true;
-}
-
-// The same with the axes swapped: along F's row to column c, down column c, into S's row.
-template <typename Blocked>
-bool TryCol(Vec3Int f, Vec3Int s, int c, const Blocked& blocked, bool& firstBlocked) {
-  auto stop = [&](int x, int y) { return !(x == s.x && y == s.y) && blocked(x, y); };
-  for (int x = f.x, dx = Sign(c - f.x); x != c;)
-    if (stop(x += dx, f.y)) return firstBlocked = true, false;
-  for (int y = f.y, dy = Sign(s.y - f.y); y != s.y;)
-    if (stop(c, y += dy)) return false;
-  for (int x = c, dx = Sign(s.x - c); x != s.x;)
-    if (stop(x += dx, s.y)) return false;
-  return true;
-}
-
-// The search starts at the row and column halfway between the tiles (rounded up) and widens
-// outwards in rounds: even rounds try the next row above the middle and then the next column
-// to the right of it, odd rounds the next row below and column to the left. The first that
-// connects wins, so the drawn path runs nearest the middle, rows before columns. A direction
-// whose first leg is blocked while moving away from F can never open further out and is dropped.
-template <typename Blocked>
-bool Connect(Vec3Int f, Vec3Int s, int rowCount, int colCount, const Blocked& blocked, CornerPath* path) {
-  int rowUp = f.y + CeilHalf(s.y - f.y), rowDown = rowUp - 1;
-  int colUp = f.x + CeilHalf(s.x - f.x), colDown = colUp - 1;
-  bool rowUpLive = true, rowDownLive = true, colUpLive = true, colDownLive = true;
-  // Records the corners when asked for them; always reports a connection.
-  auto viaRow = [&](int r) {
-    if (path) *path = CornerPath{f, {f.x, r, 0}, {s.x, r, 0}, s};
-    return true;
-  };
-  auto viaCol = [&](int c) {
-    if (path) *path = CornerPath{f, {c, f.y, 0}, {c, s.y, 0}, s};
-    return true;
-  };
-  for (int n = 0; n < 2 * rowCount; ++n) {
-    bool b = false;
-    if (n % 2 == 0) {
-      if (rowUpLive && rowUp < rowCount) {
-        if (TryRow(f, s, rowUp, blocked, b)) return viaRow(rowUp);
-        if (b && rowUp - f.y > 0) rowUpLive = false;
-      }
-      ++rowUp;
-      b = false;
-      if (colUpLive && colUp < colCount) {
-        if (TryCol(f, s, colUp, blocked, b)) return viaCol(colUp);
-        if (b && colUp - f.x > 0) colUpLive = false;
-      }
-      ++colUp;
-    } else {
-      if (rowDownLive && rowDown >= 0) {
-        if (TryRow(f, s, rowDown, blocked, b)) return viaRow(rowDown);
-        if (b && rowDown - f.y <= 0) rowDownLive = false;
-      }
-      --rowDown;
-      b = false;
-      if (colDownLive && colDown >= 0) {
-        if (TryCol(f, s, colDown, blocked, b)) return viaCol(colDown);
-        if (b && colDown - f.x <= 0) colDownLive = false;
-      }
-      --colDown;
-    }
-    if (!rowUpLive && !rowDownLive && !colUpLive && !colDownLive) return false;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool Molbane::MatchCheck(const BoardItemWord* first, const BoardItemWord* second,
                          std::optional<CornerPath>& path) const {
   path.reset();
   if (!first || !second || first->seqNum != second->seqNum) return false;
   const Vec3Int f{first->coord.x, first->coord.y, 0}, s{second->coord.x, second->coord.y, 0};
   if (!boardItems.Holds(f) || !boardItems.Holds(s)) return false;
-  auto blocked = [this](int x, int y) {
-    const BoardItemWord* t = boardItems.At(y, x);
-    return t && t->m_State != E_BoardItemState::Empty;
-  };
   CornerPath found;
-  if (!Connect(f, s, rowCount, colCount, blocked, &found)) return false;
+  if (!cells_.Connect(f, s, &found)) return false;
   path = found;
   return true;
 }
@@ -440,116 +375,125 @@ std::optional<std::vector<Vec3Int>> Molbane::PathToTile(const CornerPath& path) 
   return PathToTile(std::vector<Vec3Int>(path.begin(), path.end()));
 }
 
-namespace {
-
-// Copies the board's cells into `cells` (row-major, `cols` wide).
-void Snapshot(const BoardItems& items, CellGrid& cells) {
-  for (int y = 0; y < items.Rows(); ++y)
-    for (int x = 0; x < items.Cols(); ++x) {
-      const BoardItemWord* t = items.At(y, x);
-      cells[y * items.Cols() + x] =
-          t ? CellInfo{t->seqNum, t->m_State, t->isEnglishWord} : CellInfo{-1, E_BoardItemState::Empty, true};
-    }
+bool Molbane::Interior(int index) const {
+  const Vec3Int c = cells_.CellOf(index);
+  return c.x > 0 && c.y > 0 && c.x < colCount - 1 && c.y < rowCount - 1;
 }
 
-// B is A's Used partner: same word, the other side.
-bool Partners(const CellInfo& a, const CellInfo& b) {
-  return b.state == E_BoardItemState::Used && b.seq == a.seq && b.isWord != a.isWord;
-}
-
-}  // namespace
-
-// Both scans visit the interior in row-major order and pair each Used tile with the first
-// later partner it connects to.
+// The rule as written: every interior Used tile in row-major order, with each later interior
+// Used tile that is its partner (same word, the other side) until one connects. Used when
+// some word lies on more than two tiles or a Used tile holds no word.
 template <typename OnPair>
 void Molbane::ScanPairs(OnPair&& onPair) const {
-  if (boardItems.Empty()) return;
-  CellGrid cells;
-  Snapshot(boardItems, cells);
-  const int cols = colCount, last = rowCount - 2, lastCol = colCount - 2;
-  auto blocked = [&cells, cols](int x, int y) { return cells[y * cols + x].state != E_BoardItemState::Empty; };
-  // The Used interior cells in row-major order: only they can pair.
-  Vec3Int used[kMaxSide * kMaxSide];
+  int16_t used[kMaxSide * kMaxSide];
   int count = 0;
-  for (int y = 1; y <= last; ++y)
-    for (int x = 1; x <= lastCol; ++x)
-      if (cells[y * cols + x].state == E_BoardItemState::Used) used[count++] = {x, y, 0};
-  for (int i = 0; i < count; ++i) {
-    const CellInfo& a = cells[used[i].y * cols + used[i].x];
-    for (int j = i + 1; j < count; ++j) {
-      CornerPath path;
-      if (Partners(a, cells[used[j].y * cols + used[j].x]) &&
-          Connect(used[i], used[j], rowCount, colCount, blocked, &path)) {
-        if (!onPair(used[i], used[j], path)) return;
+  for (int y = 1; y < rowCount - 1; ++y)
+    for (uint64_t bits = cells_.UsedRow(y); bits; bits &= bits - 1)
+      if (const int c = cells_.Index(std::countr_zero(bits), y); Interior(c)) used[count++] = static_cast<int16_t>(c);
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (cells_.SeqAt(used[j]) == cells_.SeqAt(used[i]) && cells_.IsWordAt(used[j]) != cells_.IsWordAt(used[i]) &&
+          cells_.Connect(cells_.CellOf(used[i]), cells_.CellOf(used[j]), nullptr)) {
+        if (!onPair(used[i], used[j])) return;
         break;
       }
-    }
-  }
 }
 
+// While every word lies on one word tile and one meaning tile, a tile's only possible partner
+// is the other tile of its pair: one test per pair.
 Molbane::TilePair Molbane::FindOnePair() const {
   TilePair found;
-  ScanPairs([&](Vec3Int a, Vec3Int b, const CornerPath& path) {
-    found = {ItemAt(a), ItemAt(b), path};
-    return false;
-  });
+  if (boardItems.Empty()) return found;
+  auto take = [&](int a, int b) {
+    CornerPath path;
+    cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), &path);
+    found = {ItemAt(cells_.CellOf(a)), ItemAt(cells_.CellOf(b)), path};
+  };
+  if (!cells_.Regular()) {
+    ScanPairs([&](int a, int b) { return take(a, b), false; });
+    return found;
+  }
+  for (int y = 1; y < rowCount - 1; ++y)
+    for (uint64_t bits = cells_.UsedRow(y); bits; bits &= bits - 1) {
+      const int a = cells_.Index(std::countr_zero(bits), y), b = cells_.PartnerOf(a);
+      if (b > a && Interior(a) && Interior(b) && cells_.Used(b) &&
+          cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr))
+        return take(a, b), found;
+    }
   return found;
 }
 
 int32_t Molbane::FindMatchingCountAll() const {
+  if (boardItems.Empty()) return 0;
   int32_t count = 0;
-  ScanPairs([&count](Vec3Int, Vec3Int, const CornerPath&) { return ++count, true; });
+  if (!cells_.Regular()) {
+    ScanPairs([&count](int, int) { return ++count, true; });
+    return count;
+  }
+  for (int p = 0; p < cells_.PairCount(); ++p) {
+    const BoardCells::Pair& pair = cells_.PairOf(p);
+    const int a = std::min(pair.cell[0], pair.cell[1]), b = std::max(pair.cell[0], pair.cell[1]);
+    if (a != BoardCells::kNoCell && cells_.Used(a) && cells_.Used(b) && Interior(a) && Interior(b) &&
+        cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr))
+      ++count;
+  }
   return count;
 }
 
-namespace {
-
-// The first connectable pair in list order, over a snapshot of the board.
-Molbane::CellPair FirstPairInList(const BoardItems& items, const CellInfo* cells, const std::vector<Vec3Int>& list) {
-  const int cols = items.Cols();
-  auto blocked = [cells, cols](int x, int y) { return cells[y * cols + x].state != E_BoardItemState::Empty; };
-  const size_t n = list.size();
+Molbane::CellPair Molbane::FindOnePair(const std::vector<Vec3Int>& usedItems) const {
+  if (usedItems.size() < 2 || boardItems.Empty()) return {};
+  const size_t n = usedItems.size();
   for (size_t i = 0; i + 1 < n; ++i) {
-    const Vec3Int c1{list[i].x, list[i].y, 0};
-    if (!items.Holds(c1)) continue;
-    const CellInfo& a = cells[c1.y * cols + c1.x];
+    const Vec3Int c1{usedItems[i].x, usedItems[i].y, 0};
+    if (!boardItems.Holds(c1)) continue;
+    const int a = cells_.Index(c1.x, c1.y);
     for (size_t j = i + 1; j < n; ++j) {
-      const Vec3Int c2{list[j].x, list[j].y, 0};
-      if (items.Holds(c2) && Partners(a, cells[c2.y * cols + c2.x]) &&
-          Connect(c1, c2, items.Rows(), items.Cols(), blocked, nullptr))
+      const Vec3Int c2{usedItems[j].x, usedItems[j].y, 0};
+      if (!boardItems.Holds(c2)) continue;
+      const int b = cells_.Index(c2.x, c2.y);
+      if (cells_.Used(b) && cells_.SeqAt(b) == cells_.SeqAt(a) && cells_.IsWordAt(b) != cells_.IsWordAt(a) &&
+          cells_.Connect(c1, c2, nullptr))
         return {true, c1, c2};
     }
   }
   return {};
 }
 
-}  // namespace
-
-Molbane::CellPair Molbane::FindOnePair(const std::vector<Vec3Int>& usedItems) const {
-  if (usedItems.size() < 2 || boardItems.Empty()) return {};
-  CellGrid cells;
-  Snapshot(boardItems, cells);
-  return FirstPairInList(boardItems, cells, usedItems);
+// The first pair in list order whose later tile is the partner of the earlier and connects.
+bool Molbane::FirstPairInList(const int16_t* list, int count, int& first, int& second) const {
+  if (!cells_.Regular()) {
+    for (int i = 0; i + 1 < count; ++i)
+      for (int j = i + 1; j < count; ++j)
+        if (cells_.Used(list[j]) && cells_.SeqAt(list[j]) == cells_.SeqAt(list[i]) &&
+            cells_.IsWordAt(list[j]) != cells_.IsWordAt(list[i]) &&
+            cells_.Connect(cells_.CellOf(list[i]), cells_.CellOf(list[j]), nullptr))
+          return first = list[i], second = list[j], true;
+    return false;
+  }
+  // The list holds every Used cell, so a partner not met yet comes later in it.
+  uint64_t seen[BoardCells::kMaxSide] = {};
+  for (int i = 0; i < count; ++i) {
+    const int a = list[i], b = cells_.PartnerOf(a);
+    seen[BoardCells::Y(a)] |= uint64_t{1} << BoardCells::X(a);
+    if (b == BoardCells::kNoCell || (seen[BoardCells::Y(b)] >> BoardCells::X(b)) & 1 || !cells_.Used(b)) continue;
+    if (cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr)) return first = a, second = b, true;
+  }
+  return false;
 }
 
-// The simulated play-through of a fill (see FillContents), on a snapshot kept in step with
-// the tiles: a re-deal is the only change the snapshot has to be taken again for.
-int Molbane::SimulatePlay(int capacity) {
-  CellGrid cells;
-  Snapshot(boardItems, cells);
+// The simulated play-through of a fill (see FillContents), on the cells alone.
+int Molbane::SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount) {
   int redeals = 0;
-  for (int attempts = 2; attempts < capacity * 5 && !usedItemCoords.empty();) {
-    const CellPair pair = FirstPairInList(boardItems, cells, usedItemCoords);
-    if (pair.found) {
-      for (Vec3Int c : {pair.first, pair.second}) {
-        ItemAt(c)->m_State = E_BoardItemState::Empty;
-        cells[c.y * colCount + c.x].state = E_BoardItemState::Empty;
-        EraseFirst(usedItemCoords, c);
-        simRemoved_.push_back(c);
+  for (int attempts = 2; attempts < capacity * 5 && inPlayCount > 0;) {
+    int a = 0, b = 0;
+    if (FirstPairInList(inPlay, inPlayCount, a, b)) {
+      for (int c : {a, b}) {
+        cells_.Occupy(c, false);
+        inPlayCount = static_cast<int>(std::remove(inPlay, inPlay + inPlayCount, static_cast<int16_t>(c)) - inPlay);
+        removed[removedCount++] = static_cast<int16_t>(c);
       }
     } else {
-      InterMingle(&*rnd, false);
-      Snapshot(boardItems, cells);
+      RedealCells(*rnd);
       ++attempts;
       ++redeals;
     }

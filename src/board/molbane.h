@@ -21,9 +21,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "board/board_cells.h"
 #include "board/board_item_word.h"
 #include "board/board_services.h"
 #include "core/singleton.h"
@@ -33,9 +35,6 @@
 #include "engine/world2d/camera.h"
 #include "engine/world2d/grid.h"
 #include "engine/world2d/renderers.h"
-
-// Start, first corner, second corner, target; a corner may repeat its neighbour.
-using CornerPath = std::array<engine::Vec3Int, 4>;
 
 // The tile array [row, column] of one board.
 class BoardItems {
@@ -132,16 +131,29 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   // ---- pairs and paths
   // Whether the tiles (same seqNum) are joined by a path of at most two turns through Empty
   // cells; `path` gets the corner path, or none. Never allocates.
+  //
+  // The search (the first clear candidate is the path drawn): with the middle row
+  // V0 = F.y + ceil((S.y - F.y) / 2) and middle column W0 likewise, rounds n = 0, 1, ... up to
+  // 2 x rowCount - 1 try, in even rounds, the next row at or above V0 and then the next column
+  // at or right of W0, in odd rounds the next row below V0 and column left of W0. A row r is
+  // clear when the cells from F along F's column to row r, along row r to S's column and along
+  // S's column into S are all Empty (S itself never blocks); a column likewise with the axes
+  // swapped. The path is [F, (F.x, r), (S.x, r), S] or [F, (c, F.y), (c, S.y), S]. Answered
+  // from the occupancy words (BoardCells::Connect).
   bool MatchCheck(const BoardItemWord* first, const BoardItemWord* second, std::optional<CornerPath>& path) const;
   // Every cell from the first point to the last, one step at a time; none below 2 points.
   static std::optional<std::vector<engine::Vec3Int>> PathToTile(const std::vector<engine::Vec3Int>& path);
   static std::optional<std::vector<engine::Vec3Int>> PathToTile(const CornerPath& path);
-  int32_t FindMatchingCountAll() const;             // connectable pairs, each counted once
-  TilePair FindOnePair() const;                     // the first in board order
+  // Connectable pairs, each counted once at its earlier tile (row-major order of the interior).
+  int32_t FindMatchingCountAll() const;
+  // The first connectable pair in board order: the earliest tile with a later Used partner it
+  // connects to, and that partner.
+  TilePair FindOnePair() const;
   CellPair FindOnePair(const std::vector<engine::Vec3Int>& usedItems) const;  // the first in list order
   bool IsStageClear() const { return usedItemCoords.empty(); }  // every pair removed: the round is won
 
   BoardItemWord* ItemAt(engine::Vec3Int cell) const;  // null outside the board
+  const BoardCells& Cells() const { return cells_; }   // occupancy and pairs, in step with the tiles
 
   // ---- playing (molbane_play.cpp)
   void Update() override;                            // touch reading
@@ -178,19 +190,26 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
  private:
   void _GenerateBoardItem();
   BoardItemWord* MakeTile(engine::Vec3Int cell);
-  void PlacePair(engine::Vec3Int a, engine::Vec3Int b, const MyDicInfo& info, bool render);
-  void InterMingle(engine::Rng* rnd, bool render);
+  // The fill's simulated play on the cells alone: the removal order goes to `removed`, what
+  // stays in play to `inPlay` (both cell indices); returns the re-deals.
+  int SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount);
+  void RedealCells(engine::Rng& rnd);  // InterMingleInternal on the cells alone
+  // The meaning each dealt word shows (pieces of the words' own texts).
+  void ChooseMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means) const;
+  // The first connectable pair in the list of cells, in list order: false when none.
+  bool FirstPairInList(const int16_t* list, int count, int& first, int& second) const;
   template <typename OnPair>
-  void ScanPairs(OnPair&& onPair) const;  // onPair(a, b, path) -> keep scanning
+  void ScanPairs(OnPair&& onPair) const;  // onPair(a, b) -> keep scanning; every interior Used tile with every later one
+  bool Interior(int index) const;
 
   bool isValid_ = false;
   // Tiles of a torn-down board, switched off and kept for the next build: making 84 tiles
   // from the template each round costs far more than blanking old ones.
   std::vector<BoardItemWord*> spareTiles_;
   engine::Vec3 tileScale_{1, 1, 1};     // the template's scale, restored on reuse
-  int SimulatePlay(int capacity);      // returns the re-deals
+  BoardCells cells_;
   std::vector<BoardItemWord*> mingleTiles_;
-  std::vector<engine::Vec3Int> simRemoved_;  // the simulation's removal order
+  std::vector<std::string_view> means_;  // the fill's meanings, kept between fills
   void MakeLinePool();
   static void DestroyClouds();                // every decorative cloud in the scene
   void SpawnDestroyEffect(const engine::Prefab* effect, engine::Vec3 at);  // null: a bright burst

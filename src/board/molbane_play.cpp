@@ -127,7 +127,8 @@ bool Molbane::NeedsRedeal() const {
 engine::Routine Molbane::DeleteOnePairCor(BoardItemWord* a, BoardItemWord* b, CornerPath path) {
   if (!a || !b || !grid) co_return;
   const Vec3Int ca = a->coord, cb = b->coord;
-  a->m_State = b->m_State = E_BoardItemState::Deleting;
+  a->SetState(E_BoardItemState::Deleting);
+  b->SetState(E_BoardItemState::Deleting);
   if (int32_t* delCount = services.roundDelCount ? services.roundDelCount() : nullptr) ++*delCount;
   if (QOR::PlayerInfo* p = services.player ? services.player() : nullptr) p->m_DeletePairCount = QOR::SaturatingAdd(p->m_DeletePairCount, 1);
 

@@ -60,6 +60,8 @@ struct GameServices {
   std::function<void(const std::string& message)> speak;  // "" stops the speech
   std::function<void(const std::string& message)> share;
   std::function<void(const std::string& message, const std::string& link)> rate;
+  std::function<void()> noticeShow;      // the notice as a confirmation window
+  std::function<void()> readCustomFile;  // the player's word file in the download folder
   std::function<bool()> isMatchSetting;  // an online match is being set up
   std::function<bool()> isGameTest;      // test mode (debug keys, the log viewer)
 

@@ -2,12 +2,19 @@
 
 #include "core/sound_bank.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/prerender.h"
 #include "engine/random.h"
 
 namespace {
-// The clips are synthesised once per run and shared.
+// The clips are declared once per run and shared; each is synthesised when first needed, or
+// ahead of that on the prerender worker once a sound device plays (the effects are offered to
+// it as soon as the bank exists).
 const SoundBank& Bank() {
-  static const SoundBank bank = SoundBank::Build();
+  static const SoundBank bank = [] {
+    SoundBank b = SoundBank::Build();
+    engine::ClipPrerender::Offer(b.EffectsByFirstUse());
+    return b;
+  }();
   return bank;
 }
 }  // namespace
@@ -84,24 +91,31 @@ void SM::PlayBgmRandom() {
 
 engine::Routine SM::RandomSequence() {
   if (bgms.empty()) co_return;
-  // A synthesised track renders the first time it is played, which holds the main thread for
-  // a moment (about 0.2 s in an optimised build, seconds in a debug one). Left to a change of
-  // track, that moment falls into the pause between tracks: the sound device plays silence all
-  // through it, while the game clock, which the run loop moves on by at most a quarter second
-  // a frame, hardly counts it, so the pause grows by the whole render. With a device
-  // listening, every track is therefore rendered here, before the first one is heard.
+  // A synthesised track renders the first time it is played, which takes a moment (about
+  // 0.2 s a track in an optimised build, seconds in a debug one). Left to a change of track,
+  // that moment would fall into the pause between tracks and lengthen it. With a device
+  // listening, every track is therefore rendered before the first one is heard: on the
+  // prerender worker while the game goes on (the chosen track first, and it starts as soon as
+  // it is ready), or, where there is no worker, here on the main thread at once.
+  const bool listening = engine::AudioMixer::Main().HasOutput();
+  bool pending = false;
+  for (const engine::AudioClip& t : bgms) pending = pending || !t.IsRendered();
+  const bool ahead = engine::ClipPrerender::Enabled();
   bool rendered = false;
-  if (engine::AudioMixer::Main().HasOutput()) {
-    for (const engine::AudioClip& t : bgms) {
-      rendered = rendered || !t.IsRendered();
-      t.Render();
-    }
+  if (listening && pending && !ahead) {
+    for (const engine::AudioClip& t : bgms) t.Render();
+    rendered = true;
   }
+  if (listening && pending && ahead) engine::ClipPrerender::Offer(bgms);
   while (true) {
     const engine::AudioClip track = bgms[engine::Random::Range(0, static_cast<int>(bgms.size()))];
+    if (listening && ahead && !track.IsRendered()) {
+      engine::ClipPrerender::Offer({track}, true);
+      co_await engine::WaitUntil([track] { return track.IsRendered(); });
+    }
     PlayBgm(track, false, false);
-    // After a render, the next frame's time step is the render (capped), not music: the wait
-    // counts from that frame on.
+    // After a render on this thread, the next frame's time step is the render (capped), not
+    // music: the wait counts from that frame on.
     if (rendered) co_await engine::WaitForNextFrame();
     rendered = false;
     co_await engine::WaitForSeconds(static_cast<float>(track.Length()) + 5.0f);

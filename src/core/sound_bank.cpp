@@ -23,16 +23,19 @@ Note At(double start, double length, float freq, float velocity = 1, float pan =
 }
 Adsr Env(float a, float d, float s, float r) { return Adsr{a, d, s, r}; }
 
-// Renders an effect: `draw` fills a mono buffer, then a touch of room, a click-free end and
-// the common peak level.
+// An effect, rendered when first needed: `draw` fills a mono buffer, then a touch of room, a
+// click-free end and the common peak level. Its length is known at once.
 template <typename Draw>
-AudioClip Effect(const char* name, double seconds, Draw&& draw, ReverbSettings room = {0.4f, 0.5f, 0, 1}) {
-  Buffer b = Buffer::Seconds(1, seconds);
-  draw(b);
-  ApplyReverb(b, room);
-  Fade(b, 0, 0.012f);
-  Normalize(b, kEffectPeak);
-  return ToClip(name, b);
+AudioClip Effect(const char* name, double seconds, Draw draw, ReverbSettings room = {0.4f, 0.5f, 0, 1}) {
+  const int64_t frames = std::llround(std::max(seconds, 0.0) * kRate);  // as Buffer::Seconds makes it
+  return AudioClip::Deferred(name, 1, frames, [seconds, draw, room] {
+    Buffer b = Buffer::Seconds(1, seconds);
+    draw(b);
+    ApplyReverb(b, room);
+    Fade(b, 0, 0.012f);
+    Normalize(b, kEffectPeak);
+    return ToS16(b);
+  });
 }
 
 // ---- Effects -------------------------------------------------------------------------------
@@ -773,7 +776,17 @@ AudioClip SoundBank::Get(const std::string& name) const {
 }
 
 void SoundBank::Prepare() const {
-  for (const AudioClip& track : music_) track.Render();
+  for (const auto& [name, clip] : clips_) clip.Render();
+}
+
+std::vector<AudioClip> SoundBank::EffectsByFirstUse() const {
+  static const char* const kOrder[] = {"ac_ButtonClick", "ac_SuccessWindowPresentOpen", "ac_CoinObtain", "ac_CenterMsg",
+                                       "S_ItemSelect",   "S_ItemDelete",               "S_PointObtain", "ac_SuccessWindowOpen",
+                                       "S_Shock1"};
+  std::vector<AudioClip> out;
+  for (const char* name : kOrder)
+    if (auto it = clips_.find(name); it != clips_.end()) out.push_back(it->second);
+  return out;
 }
 
 bool SoundBank::WriteAllWavs(const std::string& dir) const {

@@ -35,6 +35,15 @@ void Do(Container& arr, engine::Rng& rnd) {
   }
 }
 
+// The same on the first `n` elements of an array (the same draws as on a container of n).
+template <typename T>
+void Do(T* arr, int32_t n, engine::Rng& rnd) {
+  for (int32_t i = 0; i + 1 < n; ++i) {
+    using std::swap;
+    swap(arr[i], arr[rnd.Next(i + 1, n)]);
+  }
+}
+
 // A Sattolo pass that leaves every position where `checkFunc(position)` is true in place:
 // it draws j for every i (so the generator advances the same), but swaps only when neither
 // i nor j is fixed.

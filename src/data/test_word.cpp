@@ -8,6 +8,116 @@
 
 using engine::Log;
 
+// ---- tile texts ------------------------------------------------------------------------------
+
+namespace TileTexts {
+
+namespace {
+bool DealsPieces() { return DealLanguage::device == engine::SystemLanguage::Korean; }
+}  // namespace
+
+bool PiecesShown() { return DealsPieces() && DealLanguage::game == engine::SystemLanguage::Korean; }
+
+int PieceCount(const MyDicInfo& word) {
+  if (!DealsPieces()) return 1;
+  return 1 + static_cast<int>(std::count(word.meanKorea.begin(), word.meanKorea.end(), ','));
+}
+
+std::string_view Piece(const MyDicInfo& word, int index) {
+  if (!DealsPieces()) return word.id;
+  const std::string_view all = word.meanKorea;
+  size_t start = 0;
+  for (; index > 0; --index) {
+    const size_t comma = all.find(',', start);
+    if (comma == std::string_view::npos) return {};
+    start = comma + 1;
+  }
+  return all.substr(start, all.find(',', start) - start);
+}
+
+namespace {
+
+// One deal's words and the pieces given so far (-1: none yet).
+class Apart {
+ public:
+  Apart(const MyDicInfo* const* words, int count, int* chosen) : words_(words), count_(count), chosen_(chosen) {
+    std::fill(chosen, chosen + count, -1);
+  }
+  std::string_view Text(int i, int piece) const { return Piece(*words_[i], piece); }
+  // Another word's English word: never free.
+  bool IsOtherWord(int i, std::string_view text) const {
+    for (int j = 0; j < count_; ++j)
+      if (j != i && words_[j]->id == text) return true;
+    return false;
+  }
+  // The word other than i that shows `text` as its piece, or -1.
+  int OwnerOf(int i, std::string_view text) const {
+    for (int j = 0; j < count_; ++j)
+      if (j != i && chosen_[j] >= 0 && Text(j, chosen_[j]) == text) return j;
+    return -1;
+  }
+  bool Free(int i, std::string_view text) const { return !IsOtherWord(i, text) && OwnerOf(i, text) < 0; }
+
+  // Word i takes a piece, starting from `first`: a free one if there is, else one whose owner
+  // can move to another (an augmenting path; `tried` keeps each text to one look per search).
+  bool Take(int i, int first) {
+    const int pieces = PieceCount(*words_[i]);
+    for (int k = 0; k < pieces; ++k)
+      if (const int p = (first + k) % pieces; Free(i, Text(i, p))) return chosen_[i] = p, true;
+    tried_.clear();
+    return Move(i, first);
+  }
+
+ private:
+  bool Move(int i, int first) {
+    const int pieces = PieceCount(*words_[i]);
+    for (int k = 0; k < pieces; ++k) {
+      const int p = (first + k) % pieces;
+      const std::string_view text = Text(i, p);
+      if (IsOtherWord(i, text) || std::find(tried_.begin(), tried_.end(), text) != tried_.end()) continue;
+      tried_.push_back(text);
+      const int owner = OwnerOf(i, text);
+      if (owner < 0 || Move(owner, chosen_[owner] + 1)) return chosen_[i] = p, true;
+    }
+    return false;
+  }
+
+  const MyDicInfo* const* words_;
+  int count_;
+  int* chosen_;
+  std::vector<std::string_view> tried_;
+};
+
+}  // namespace
+
+bool ChooseApart(const MyDicInfo* const* words, int count, const int* wanted, int* chosen) {
+  auto keepWanted = [&] { return std::copy(wanted, wanted + count, chosen), false; };
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (words[i]->id == words[j]->id) return keepWanted();  // the word tiles themselves clash
+  if (!PiecesShown()) return std::copy(wanted, wanted + count, chosen), true;
+  // Most deals clash nowhere: then every wanted piece stays.
+  bool clash = false;
+  std::string_view texts[64];
+  if (count <= 64) {
+    for (int i = 0; i < count; ++i) texts[i] = Piece(*words[i], wanted[i]);
+    for (int i = 0; i < count && !clash; ++i)
+      for (int j = i + 1; j < count && !clash; ++j)
+        clash = texts[i] == texts[j] || texts[i] == words[j]->id || texts[j] == words[i]->id;
+  }
+  if (count <= 64 && !clash) return std::copy(wanted, wanted + count, chosen), true;
+  Apart apart(words, count, chosen);
+  for (int i = 0; i < count; ++i) {
+    if (apart.Free(i, apart.Text(i, wanted[i]))) chosen[i] = wanted[i];
+    else if (!apart.Take(i, wanted[i])) return keepWanted();
+  }
+  return true;
+}
+
+}  // namespace TileTexts
+
+// ---- the round's words -----------------------------------------------------------------------
+
 TestWord::TestWord(const SheetMyDic* sheetMyDic) { GenerateSum(sheetMyDic); }
 
 void TestWord::GenerateSum(const SheetMyDic* sheetMyDic) {
@@ -32,18 +142,46 @@ void TestWord::_GenerateWords(int startIndex, int totalWordCount, bool allowDupl
   const int64_t limit = int64_t{startIndex + 1} * (startIndex + 1) / 2;
   const int32_t L = static_cast<int32_t>(std::min<int64_t>(limit, std::numeric_limits<int32_t>::max()));
   std::vector<char> chosen(static_cast<size_t>(startIndex), 0);
+  std::vector<const MyDicInfo*> apart{&_sheetMyDic->arr[static_cast<size_t>(startIndex)]};  // each chosen word once
   const auto candidatesEnd = sums.begin() + startIndex;
   for (int draw = 1; draw < totalWordCount; ++draw) {
     const int32_t a = engine::Random::Range(1, L);
-    // The first position at or above the draw (sums grow strictly), then upwards past chosen ones.
+    // The first position at or above the draw (sums grow strictly), then upwards past chosen ones
+    // and past words that cannot share a board with them.
     for (auto it = std::lower_bound(sums.begin(), candidatesEnd, int64_t{a}); it != candidatesEnd; ++it) {
       const size_t j = static_cast<size_t>(it - sums.begin());
-      if (!allowDuplication && chosen[j]) continue;
+      if (chosen[j] ? !allowDuplication : !FitsBeside(apart, _sheetMyDic->arr[j])) continue;
+      if (!chosen[j]) apart.push_back(&_sheetMyDic->arr[j]);
       chosen[j] = 1;
       _wordsIndexs.push_back(static_cast<int32_t>(j));
       break;
     }
   }
+}
+
+// Whether `word` can join `chosen` on one board with every text apart. Only a word with a text
+// in common with them needs the full choice.
+bool TestWord::FitsBeside(std::vector<const MyDicInfo*>& chosen, const MyDicInfo& word) {
+  const bool pieces = TileTexts::PiecesShown();
+  auto shows = [pieces](const MyDicInfo& w, std::string_view text) {
+    if (w.id == text) return true;
+    if (pieces)
+      for (int p = 0, n = TileTexts::PieceCount(w); p < n; ++p)
+        if (TileTexts::Piece(w, p) == text) return true;
+    return false;
+  };
+  bool shared = false;
+  for (const MyDicInfo* c : chosen) {
+    shared = shared || shows(*c, word.id);
+    if (pieces)
+      for (int p = 0, n = TileTexts::PieceCount(word); p < n && !shared; ++p) shared = shows(*c, TileTexts::Piece(word, p));
+  }
+  if (!shared) return true;
+  chosen.push_back(&word);
+  std::vector<int> wanted(chosen.size(), 0), given(chosen.size());
+  const bool fits = TileTexts::ChooseApart(chosen.data(), static_cast<int>(chosen.size()), wanted.data(), given.data());
+  chosen.pop_back();
+  return fits;
 }
 
 void TestWord::_GenerateWords(const std::string& startWord, int totalWordCount, bool allowDuplication) {

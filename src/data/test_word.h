@@ -6,10 +6,43 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/sheets.h"
 #include "engine/language.h"
+
+// The two languages a deal depends on (the board reads them as BoardLanguage). `device`, the
+// system language: only on a Korean device do the meaning tiles carry a piece of the Korean
+// meaning, elsewhere the English word. `game`, the game language: only when it is Korean do
+// the meaning tiles show that piece. The game manager sets both at start-up.
+struct DealLanguage {
+  static inline engine::SystemLanguage game = engine::SystemLanguage::Korean;
+  static inline engine::SystemLanguage device = engine::SystemLanguage::Korean;
+};
+
+// What a round's words show on the board: each word tile its English word, each meaning tile
+// the word's meaning piece. No two words of one board may show the same text, or the player
+// could not tell which tiles belong together.
+namespace TileTexts {
+
+// The meaning pieces a word can be dealt: on a Korean device the comma-separated pieces of its
+// Korean meaning (not trimmed; an empty piece counts), elsewhere its English word alone.
+int PieceCount(const MyDicInfo& word);
+std::string_view Piece(const MyDicInfo& word, int index);
+// The meaning tiles show the pieces (a Korean device in Korean); otherwise they show the
+// English word and only the words themselves can clash.
+bool PiecesShown();
+
+// Gives each of `count` words a piece (`chosen[i]`, an index for Piece) so that no two words
+// show the same text: a piece that is another word's English word or another word's piece is
+// not taken. The piece `wanted[i]` is kept wherever it clashes with nothing, so a deal without
+// a clash keeps every wanted piece; otherwise a word takes its next free piece, and words
+// earlier in the list give theirs up when that lets every word have one. False (and the wanted
+// pieces) when no choice keeps the texts apart.
+bool ChooseApart(const MyDicInfo* const* words, int count, const int* wanted, int* chosen);
+
+}  // namespace TileTexts
 
 class TestWord {
  public:
@@ -20,7 +53,9 @@ class TestWord {
   int totalwordCnt() const { return static_cast<int>(_wordsIndexs.size()); }
 
   // Chooses the words from position `startIndex` (the word level - 1). Draws come from the
-  // engine's global generator. A start outside the dictionary leaves the list empty.
+  // engine's global generator. A start outside the dictionary leaves the list empty. A word
+  // whose tiles could not be kept apart from the words chosen before it (TileTexts) is passed
+  // over like one already chosen.
   void _GenerateWords(int startIndex, int totalWordCount, bool allowDuplication);
   // The same from the first record whose id is `startWord` (case-sensitive); none: empty list.
   void _GenerateWords(const std::string& startWord, int totalWordCount, bool allowDuplication);
@@ -41,6 +76,7 @@ class TestWord {
 
  private:
   void GenerateSum(const SheetMyDic* sheetMyDic);
+  static bool FitsBeside(std::vector<const MyDicInfo*>& chosen, const MyDicInfo& word);
 
   std::vector<int64_t> sums;
   const SheetMyDic* _sheetMyDic = nullptr;

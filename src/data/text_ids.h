@@ -42,6 +42,13 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_Ui_AdBanner", "Txid_Ui_AdTitle", "Txid_Ui_AdBody", "Txid_Ui_AdRewardCountdown", "Txid_Ui_AdRewardDone", "Txid_Ui_WordDataError",
     // screens of the game loop
     "Txid_Ui_ComingSoon", "Txid_Ui_LobbyTagline",
+    // the word finder
+    "Txid_Ui_BackToMyWord",
+    // sharing, screenshots and the word file on the desktop
+    "Txid_Ui_ShareCopied", "Txid_Ui_ScreenshotSaved", "Txid_Ui_ScreenshotFailed", "Txid_Ui_UserWords",
+    "Txid_Ui_WordFileRead", "Txid_Ui_WordFileBusy", "Txid_Ui_WordFileMissing", "Txid_Ui_WordFileFolder",
+    "Txid_Ui_WordFileUnreadable", "Txid_Ui_WordFileTooLarge", "Txid_Ui_WordFileEmpty", "Txid_Ui_WordFileBinary",
+    "Txid_Ui_WordFileNotUtf8", "Txid_Ui_WordFileLongLine", "Txid_Ui_WordFileNoWords",
 };
 
 // Texts used as formats, with the placeholders every language must keep.
@@ -53,6 +60,15 @@ inline constexpr TextFormat kTextFormats[] = {
     {"Txid_ShareWithFriendPointMsg", 2},
     {"Txid_SuccessExplain", 1},
     {"Txid_Ui_AdRewardCountdown", 1},
+    {"Txid_Ui_ScreenshotSaved", 1},
+    {"Txid_Ui_ScreenshotFailed", 1},
+    {"Txid_Ui_WordFileRead", 1},
+    {"Txid_Ui_WordFileMissing", 1},
+    {"Txid_Ui_WordFileFolder", 1},
+    {"Txid_Ui_WordFileUnreadable", 1},
+    {"Txid_Ui_WordFileTooLarge", 1},
+    {"Txid_Ui_WordFileNotUtf8", 1},
+    {"Txid_Ui_WordFileLongLine", 1},
 };
 
 }  // namespace TextIds

@@ -13,6 +13,8 @@ void Input::Feed(const InputEvent& e) {
     case T::TextInput: typed_ += e.text; composition_.clear(); break;
     case T::TextEditing: composition_ = e.text; break;
     case T::Quit: quit_ = true; break;
+    case T::FileDrop: dropped_.push_back(e.text); break;
+    case T::ScreenshotKey: screenshot_ = true; break;
     case T::LetterKey:
       if (e.letter >= 'a' && e.letter <= 'z') letters_ |= 1u << (e.letter - 'a');
       break;
@@ -21,7 +23,8 @@ void Input::Feed(const InputEvent& e) {
 }
 
 void Input::EndFrame() {
-  down_ = up_ = back_ = false;
+  down_ = up_ = back_ = screenshot_ = false;
+  dropped_.clear();
   letters_ = 0;
   wheel_ = 0;
   typed_.clear();

@@ -1,9 +1,10 @@
-// Input as the game reads it: one pointer (mouse or touch), the back key, typed text and the
-// letter keys (for debug keys).
+// Input as the game reads it: one pointer (mouse or touch), the back key, typed text, the
+// letter keys (for debug keys), the screenshot key and files dropped on the window.
 // A backend feeds events between frames; the world makes the "this frame" flags from them
 // and clears them after the frame. Positions are window pixels, origin top left, y down.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -14,6 +15,8 @@ struct InputEvent {
   enum class Type {
     PointerDown, PointerUp, PointerMove, Wheel, BackKey, TextInput, TextEditing, Quit,
     FocusLost, FocusGained, Resized, LetterKey,
+    FileDrop,       // text: the path of a file dropped on the window
+    ScreenshotKey,  // the key that asks for a screenshot (F12, Print Screen)
   };
   Type type = Type::PointerMove;
   Vec2 position;          // pointer events; Resized: new size in pixels
@@ -39,13 +42,16 @@ class Input {
   const std::string& Composition() const { return composition_; }  // IME text being composed
   bool QuitRequested() const { return quit_; }
   bool LetterKeyDown(char letter) const;  // 'a' to 'z' (either case) went down this frame
+  bool ScreenshotKeyDown() const { return screenshot_; }
+  const std::vector<std::string>& DroppedFiles() const { return dropped_; }  // this frame, in order
 
  private:
-  bool down_ = false, up_ = false, held_ = false, back_ = false, quit_ = false;
+  bool down_ = false, up_ = false, held_ = false, back_ = false, quit_ = false, screenshot_ = false;
   unsigned letters_ = 0;  // bit n: letter 'a' + n
   Vec2 position_;
   float wheel_ = 0;
   std::string typed_, composition_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace engine

@@ -98,6 +98,42 @@ void Paths::SetUserData(const std::string& dir) { g_userData = dir; }
 
 std::string Paths::UserConfig() { return HomeRelative("XDG_CONFIG_HOME", ".config"); }
 
+std::string Paths::UserDirsEntry(const std::string& fileText, const std::string& key, const std::string& home) {
+  std::string found;
+  std::istringstream lines(fileText);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    if (line.compare(start, key.size() + 1, key + "=") != 0) continue;
+    std::string value = line.substr(start + key.size() + 1);
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+    value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+      if (home.empty()) continue;
+      value = home + value.substr(5);
+    } else if (value.empty() || value.front() != '/') {
+      continue;
+    }
+    found = value;  // the last entry wins, as when the file is read by a shell
+  }
+  return found;
+}
+
+std::string Paths::UserFolder(const std::string& key, const std::string& fallbackName) {
+  if (const char* set = std::getenv(key.c_str()); set && *set) return set;
+  const char* homeEnv = std::getenv("HOME");
+  const std::string home = homeEnv && *homeEnv ? homeEnv : "";
+  std::string config;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) config = x;
+  else if (!home.empty()) config = home + "/.config";
+  std::string text;
+  if (!config.empty() && ReadFile(config + "/user-dirs.dirs", text)) {
+    if (std::string entry = UserDirsEntry(text, key, home); !entry.empty()) return entry;
+  }
+  return home.empty() ? std::string() : home + "/" + fallbackName;
+}
+
 bool Paths::EnsureDir(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

@@ -40,6 +40,15 @@ class Paths {
   static void SetUserData(const std::string& dir);
   // The user's config folder: $XDG_CONFIG_HOME/molbane, else ~/.config/molbane.
   static std::string UserConfig();
+  // One of the desktop's user folders (downloads, pictures): `key` names it as the user-dirs
+  // file does ("XDG_PICTURES_DIR"). The environment variable of that name when set, else the
+  // entry of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else
+  // ~/`fallbackName`. Empty when there is no home folder either.
+  static std::string UserFolder(const std::string& key, const std::string& fallbackName);
+  // The folder a user-dirs file's text gives for `key`: a line KEY="$HOME/…" or KEY="/…"
+  // (`home` stands for $HOME). Empty when the file has no usable entry for it; relative
+  // paths, which the format does not allow, count as none.
+  static std::string UserDirsEntry(const std::string& fileText, const std::string& key, const std::string& home);
   // Creates the folder and its parents; false when that fails.
   static bool EnsureDir(const std::string& dir);
   // Whole file as text; false when it cannot be read.

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/backend.h"
 #include "engine/world.h"
@@ -21,7 +22,31 @@ struct RunOptions {
   std::function<void(double update, double draw)> timings;
 };
 
-// Runs until quit, the frame count, or keepRunning says stop; returns the frames run.
+// The loop one frame at a time, for hosts that call back once per frame instead of letting
+// a loop block (the browser's animation frames). `Run` is this in a loop with pacing.
+class FrameLoop {
+ public:
+  FrameLoop(World& world, Backend& backend, const RunOptions& options);
+  // One turn: events, then a frame unless the window is away. False once the loop has ended
+  // (quit, the frame count, keepRunning); later calls do nothing.
+  bool Frame();
+  bool Away() const { return away_ && !world_.runInBackground; }  // the last turn ran no frame
+  int64_t FramesRun() const { return ran_; }
+
+ private:
+  World& world_;
+  Backend& backend_;
+  const RunOptions& options_;
+  std::vector<InputEvent> events_;
+  DrawList list_;
+  double last_;
+  bool away_ = false, ended_ = false;
+  int64_t ran_ = 0;
+};
+
+// Runs until quit (the window closed, or the game's Os::RequestQuit), the frame count, or
+// keepRunning says stop; returns the frames run. A capture asked with Os::CaptureNextFrame
+// is served with each frame drawn.
 int64_t Run(World& world, Backend& backend, const RunOptions& options);
 
 }  // namespace engine

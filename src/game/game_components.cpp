@@ -22,11 +22,19 @@
 #include "ui/log_viewer.h"
 #include "ui/qor_custom_button.h"
 #include "ui/ui_qor_custom_animation.h"
+#include "screens/canvas_creadit.h"
 #include "screens/canvas_fail.h"
+#include "screens/canvas_find_word.h"
+#include "screens/canvas_help.h"
 #include "screens/canvas_lobby.h"
 #include "screens/canvas_message_base.h"
+#include "screens/canvas_new_study_word.h"
+#include "screens/canvas_notice.h"
+#include "screens/canvas_option.h"
 #include "screens/canvas_play.h"
+#include "screens/canvas_review.h"
 #include "screens/canvas_success.h"
+#include "screens/canvas_title.h"
 #include "screens/skin_item.h"
 #include "services/house_ads.h"
 
@@ -81,4 +89,14 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<Canvas_Success>("Canvas_Success");
   engine::ComponentRegistry::Register<Canvas_Fail>("Canvas_Fail");
   engine::ComponentRegistry::Register<SkinItem>("SkinItem");
+  engine::ComponentRegistry::Register<Canvas_NewStudyWord>("Canvas_NewStudyWord");
+  engine::ComponentRegistry::Register<Canvas_Review>("Canvas_Review");
+  engine::ComponentRegistry::Register<Canvas_ReviewPanelItem>("Canvas_ReviewPanelItem");
+  engine::ComponentRegistry::Register<Canvas_FindWord>("Canvas_FindWord");
+  engine::ComponentRegistry::Register<Canvas_Option>("Canvas_Option");
+  engine::ComponentRegistry::Register<Canvas_Help>("Canvas_Help");
+  engine::ComponentRegistry::Register<Canvas_Notice>("Canvas_Notice");
+  engine::ComponentRegistry::Register<Canvas_Creadit>("Canvas_Creadit");
+  engine::ComponentRegistry::Register<Canvas_Title>("Canvas_Title");
+  engine::ComponentRegistry::Register<Canvas_Init>("Canvas_Init");
 }

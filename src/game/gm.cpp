@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -13,6 +15,7 @@
 #include "core/qor_util.h"
 #include "core/sm.h"
 #include "data/custom_words.h"
+#include "data/word_file.h"
 #include "data/sheets.h"
 #include "engine/kv_store.h"
 #include "engine/log.h"
@@ -26,8 +29,11 @@
 #include "screens/canvas_fail.h"
 #include "screens/canvas_lobby.h"
 #include "screens/canvas_message_base.h"
+#include "screens/canvas_notice.h"
 #include "screens/canvas_play.h"
 #include "screens/canvas_success.h"
+#include "screens/canvas_title.h"
+#include "screens/screen_format.h"
 #include "services/ads.h"
 #include "ui/canvas_fade.h"
 #include "ui/canvas_root.h"
@@ -100,6 +106,8 @@ void GM::Awake() {
   BoardLanguage::device = launch.deviceLanguage;
   PlayerInfo::DictionarySize = [] { return sheetMyDic ? static_cast<int>(sheetMyDic->arr.size()) : 0; };
   ConnectServices();
+  // Speech made off the main thread is played from here, once a frame.
+  engine::World::Current().AddFrameSystem([] { engine::Speech::Update(); });
 }
 
 void GM::ConnectServices() {
@@ -128,6 +136,8 @@ void GM::ConnectServices() {
   s.speak = [this](const std::string& message) { StartTextToSpeech(message); };
   s.share = [this](const std::string& message) { ShareApp(message); };
   s.rate = [this](const std::string& message, const std::string& link) { RateApp(message, link); };
+  s.noticeShow = [this] { NoticeShow(); };
+  s.readCustomFile = [this] { ReadCustomFile(); };
   s.isMatchSetting = [this] { return StateIsPvpSetting(); };
   s.isGameTest = [this] { return IsGameTest; };
 }
@@ -162,7 +172,17 @@ bool GM::BackKeyTakesEffect(bool honourLock) {
   return !honourLock || QorEscControl::_LockState() != E_QorEscControl::Lock;
 }
 
+void GM::Update() {
+  if (!IsFirst) return;
+  const engine::Input& input = engine::World::Current().input();
+  if (input.ScreenshotKeyDown()) ScrrenShot();
+  // A word file dropped on the window is read as the word-file question would read a.txt.
+  if (!input.DroppedFiles().empty()) ImportWordFile(input.DroppedFiles().front());
+}
+
 engine::Routine GM::FirstFrame() {
+  // A new record (nothing stored yet) chooses its starting level after the title.
+  levelChoiceDue_ = !engine::Prefs::HasKey(PlayerInfo::saveKey);
   LoadPlayerData(playerInfo);  // keeps the stored level inside the dictionary
   LoadedPlayerGameInfoToSetting(playerInfo);
   engine::World& world = engine::World::Current();
@@ -173,7 +193,15 @@ engine::Routine GM::FirstFrame() {
   if (cc) cc->Clear();
   sr = std::make_unique<StageResult>(sheetMyDic);
   Game().round = sr.get();
-  EnterLobby(false, nullptr, false);
+  // The start-up flow: the title leads to the lobby (through the level choice on a first run);
+  // runs of the game's own start in the lobby.
+  if (launch.titleAtStart && Canvas_Title::inst()) {
+    Canvas_Root::HideAll.Invoke();
+    Canvas_Title::inst()->Show();
+  } else {
+    levelChoiceDue_ = false;
+    EnterLobby(false, nullptr, false);
+  }
   if (!sheetMyDic || sheetMyDic->arr.empty()) {
     // Without words no round can be dealt: say so instead of showing empty boards.
     Canvas_OneClickWindow::GetNewWindow(GetText("Txid_Ui_WordDataError"), nullptr, kForever, 0);
@@ -196,7 +224,11 @@ bool GM::StateIsPvpSetting() const { return (state & (PvpWatingOther | PvpReadye
 
 // ---- lobby -------------------------------------------------------------------------------------
 
-void GM::EnterLobby(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool /*isInterstitial*/) {
+void GM::EnterLobby(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool isInterstitial) {
+  if (levelChoiceDue_ && Canvas_Init::inst()) {
+    levelChoiceDue_ = false;
+    return ShowLevelChoice(isFadeOutIn, std::move(afterLoadingCallback), isInterstitial);
+  }
   if (!googleAdsManager) {
     googleAdsManager = std::make_unique<GoogleAdsManager>();
     googleAdsManager->isAdTest = IsAdTest;
@@ -227,7 +259,11 @@ engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLo
   StartTextToSpeech("");
   if (!isFadeOutIn) {
     const std::string version = engine::Settings::String("app.version", "1.0.0");
-    if (engine::Prefs::GetString("NoticeVersion") != version) engine::Prefs::SetString("NoticeVersion", version);
+    if (engine::Prefs::GetString("NoticeVersion") != version) {
+      engine::Prefs::SetString("NoticeVersion", version);
+      // Once per new version, to a player who came in through the title.
+      if (launch.titleAtStart && Canvas_Notice::inst()) Canvas_Notice::inst()->Show();
+    }
   }
   while (true) {
     if ((state & Lobby) == 0) break;
@@ -256,6 +292,12 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   state = StateClearToLobbyOrRun() | PlayModeRun;
   sr->ClearAndStart();
   sr->_testWord._GenerateWords(wordLevel - 1, 9, false);
+  {
+    // The round's words are made ready to speak before the first touch.
+    std::vector<std::string> words;
+    for (int i = 0; i < sr->_testWord.totalwordCnt(); ++i) words.push_back(sr->_testWord._GetWordId(i));
+    engine::Speech::Prepare(words, "en");
+  }
   sr->_allowTime = 188;
   sr->_startTime = engine::Time::time();
   if (SM* sm = SM::inst()) sm->PlayBgmRandom();
@@ -335,6 +377,24 @@ engine::Routine GM::FailRoutine() {
   });
   co_await engine::WaitForSeconds(0.5f);
   if (Canvas_Fail::inst()) Canvas_Fail::inst()->Show();
+}
+
+// The first run's starting level: the lobby waits until the player has confirmed one, and the
+// record is stored with it at once, so a later run goes from the title to the lobby.
+void GM::ShowLevelChoice(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool isInterstitial) {
+  gmCurrnetCoroutine.Stop();
+  flow_ = GameFlow::Between;
+  Canvas_Root::HideAll.Invoke();
+  Canvas_Init* init = Canvas_Init::inst();
+  init->onChosen = [this, isFadeOutIn, afterLoadingCallback = std::move(afterLoadingCallback), isInterstitial](int level) {
+    if (level > 0) {
+      playerInfo._wordLevel = level;
+      playerInfo._wordLevelUp(0);  // inside the dictionary
+      SavePlayerData(playerInfo);
+    }
+    EnterLobby(isFadeOutIn, afterLoadingCallback, isInterstitial);
+  };
+  init->Show();
 }
 
 void GM::ContinueFromFail() {
@@ -427,29 +487,67 @@ void GM::MarketSearchTest_GoogleAndrodiTTS() {
 void GM::MarketSearchTest_OtherTTS() { engine::Os::OpenUrl("market://search?q=Google TTS"); }
 
 void GM::ReadCustomFile() {
-  auto errorReport = [this] {
-    ShowCenter("<color=#FF7D49>File Error<color=#FFB849>", 3);
-    ShowCenter("<color=#FFB849>Can not Open File<color=#FFB849>", 3);
-  };
   const std::string folder = engine::Os::DownloadFolder();
   engine::Log::Infof("download folder: ", folder);
-  if (folder.empty()) return errorReport();
-  std::ifstream in(folder + "/a.txt", std::ios::binary);
-  if (!in) return errorReport();
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<std::string_view> lines = CustomWordLines(all);
-  engine::Log::Infof(TextList(lines));
-  if (IsBlankText(all)) ShowCenter("<color=#FFB849>File Data Error</color>", 3);
-  customWords = ParseCustomWords(all);
-  if (customWords.empty()) return errorReport();
-  const std::string json = JsonArrayHelper::ToJson(customWords);
-  engine::Log::Infof(customWords[0].id);
-  engine::Log::Infof("json = ", json);
-  engine::Log::Infof("SaveJson ", json);
-  engine::Prefs::SetString("UserWordDatas", json);
-  engine::Prefs::Save();
-  ShowCenter("<color=#FF7D49>Nice</color>", 3);
-  ShowCenter("<color=#FFB849>File Read Success !</color>", 3);
+  if (folder.empty()) {
+    WordFileResult none;
+    none.path = "a.txt";
+    none.status = WordFileStatus::Missing;
+    return ReportWordFile(none);
+  }
+  ImportWordFile(folder + "/a.txt");
+}
+
+void GM::ImportWordFile(const std::string& path) {
+  if (wordImport_.IsRunning()) return ShowCenter(GetText("Txid_Ui_WordFileBusy"), 3);
+  wordImport_ = StartCoroutine(ImportRoutine(path));
+}
+
+// One bounded step per frame: a huge or odd file never holds a frame up.
+engine::Routine GM::ImportRoutine(std::string path) {
+  WordFileReader reader(std::move(path));
+  while (!reader.Step()) co_await engine::WaitForNextFrame();
+  ReportWordFile(reader.Result());
+}
+
+// The words are kept only when the file gave some; otherwise the list there was stays, in
+// memory and in the store, and the player is told what is wrong with the file.
+void GM::ReportWordFile(const WordFileResult& result) {
+  engine::Log::Infof(result.Describe());
+  const std::string name = std::filesystem::path(result.path).filename().string();
+  if (result.ok()) {
+    customWords = result.words;
+    StoreCustomWords(customWords);
+    ShowCenter("<color=#FF7D49>Nice</color>", 3);
+    ShowCenter("<color=#FFB849>File Read Success !</color>", 3);
+    // On top of the two: how many words the player now has.
+    ShowCenter("<color=#FFB849>File Read Success !</color>\r\n" +
+                   Screens::FormatText(GetText("Txid_Ui_WordFileRead"), {std::to_string(customWords.size())}),
+               3);
+    return;
+  }
+  std::string reason;
+  switch (result.status) {
+    case WordFileStatus::Missing: reason = Screens::FormatText(GetText("Txid_Ui_WordFileMissing"), {name}); break;
+    case WordFileStatus::NotAFile: reason = Screens::FormatText(GetText("Txid_Ui_WordFileFolder"), {name}); break;
+    case WordFileStatus::Unreadable: reason = Screens::FormatText(GetText("Txid_Ui_WordFileUnreadable"), {name}); break;
+    case WordFileStatus::TooLarge:
+      reason = Screens::FormatText(GetText("Txid_Ui_WordFileTooLarge"), {std::to_string(result.bytes >> 20) + " MB"});
+      break;
+    case WordFileStatus::Empty: reason = GetText("Txid_Ui_WordFileEmpty"); break;
+    case WordFileStatus::Binary: reason = GetText("Txid_Ui_WordFileBinary"); break;
+    case WordFileStatus::NotUtf8:
+      reason = Screens::FormatText(GetText("Txid_Ui_WordFileNotUtf8"), {std::to_string(std::max(result.line, 1))});
+      break;
+    case WordFileStatus::LongLine: reason = Screens::FormatText(GetText("Txid_Ui_WordFileLongLine"), {std::to_string(result.line)}); break;
+    case WordFileStatus::NoWords: reason = GetText("Txid_Ui_WordFileNoWords"); break;
+    case WordFileStatus::Read: break;
+  }
+  if (result.status == WordFileStatus::Empty) ShowCenter("<color=#FFB849>File Data Error</color>", 3);
+  ShowCenter("<color=#FF7D49>File Error<color=#FFB849>", 3);
+  ShowCenter("<color=#FFB849>Can not Open File<color=#FFB849>", 3);
+  // On top of the two (whose open colour tags show as written): what is wrong with the file.
+  ShowCenter("<color=#FF7D49>File Error</color>\r\n" + reason, 3);
 }
 
 bool GM::ReadUserWordsData() {
@@ -462,19 +560,53 @@ bool GM::ReadUserWordsData() {
   return true;
 }
 
-// On the desktop the message travels as the subject and the store link as the body, as on a phone.
+// The desktop has no share sheet: the message and the link go to the clipboard, and the
+// player is told. Where there is no clipboard either (headless) the share is only logged.
 void GM::ShareApp(const std::string& msg) {
   const std::string link = DM::STR_ShareLink();
   engine::Log::Infof("GM -> Share : Share is Excuted only in mobile platform !\r\nLink Confirm= : ", link);
-  engine::Os::Share(msg, link);
+  if (engine::Os::CopyToClipboard(engine::Os::ShareText(msg, link))) ShowCenter(GetText("Txid_Ui_ShareCopied"), 3);
+  else engine::Os::Share(msg, link);
 }
 
 void GM::RateApp(const std::string& /*message*/, const std::string& /*link*/) { engine::Os::OpenUrl(DM::STR_Assestment()); }
 
+// The frame as drawn, into the user's pictures folder under "Molbane". The name keeps the
+// date and time; a second shot in the same second gets " 2", " 3" … where the name had "{0}".
 void GM::ScrrenShot() {
+  const std::string pictures = engine::Paths::UserFolder("XDG_PICTURES_DIR", "Pictures");
+  const std::string folder = pictures.empty() ? std::string() : pictures + "/Molbane";
+  const char* homeEnv = std::getenv("HOME");
+  const std::string home = homeEnv && *homeEnv ? homeEnv : "";
+  // The folder as a person reads it: the home folder as "~".
+  const std::string shown = !home.empty() && folder.rfind(home + "/", 0) == 0 ? "~" + folder.substr(home.size()) : folder;
+  // The answer may come a frame later: it goes to the manager there is then.
+  auto tell = [shown](const char* textId) {
+    if (GM* gm = GM::inst()) gm->ShowCenter(Screens::FormatText(gm->GetText(textId), {shown}), 3);
+  };
+  auto failed = [tell] { tell("Txid_Ui_ScreenshotFailed"); };
+  if (!engine::Os::CanCapture()) {
+    engine::Log::Warning("screenshot: this program cannot capture its frames");
+    return failed();
+  }
+  if (folder.empty() || !engine::Paths::EnsureDir(folder)) {
+    engine::Log::Errorf("screenshot: the folder ", folder.empty() ? std::string("(no home folder)") : folder,
+                        " cannot be made");
+    return failed();
+  }
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%d-%m-%Y-%H-%M-%S", std::localtime(&now));
-  const std::string name = std::string("Cinderholm ") + stamp + "{0}.png";
-  engine::Log::Infof("screenshot ", name, " in ", engine::Paths::UserData());
+  std::string path;
+  for (int n = 1;; ++n) {
+    const std::string suffix = n == 1 ? "" : " " + std::to_string(n);
+    path = folder + "/" + Screens::FormatText(std::string("Cinderholm ") + stamp + "{0}.png", {suffix});
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) || n >= 100) break;
+  }
+  engine::Log::Infof("screenshot ", path);
+  engine::Os::CaptureNextFrame(path, [tell, path](bool ok) {
+    if (!ok) engine::Log::Errorf("screenshot: ", path, " could not be written");
+    tell(ok ? "Txid_Ui_ScreenshotSaved" : "Txid_Ui_ScreenshotFailed");
+  });
 }

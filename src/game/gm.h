@@ -26,6 +26,7 @@ class CameraController;
 class SheetTextInfo;
 class SheetMyDic;
 class SheetStageInfo;
+struct WordFileResult;
 
 namespace QOR {
 
@@ -46,6 +47,9 @@ struct GMLaunchOptions {
   bool gameTest = false, languageTest = false, adTest = false, frameTest = false;
   engine::SystemLanguage testLanguage = engine::SystemLanguage::English;
   engine::SystemLanguage deviceLanguage = engine::SystemLanguage::Korean;
+  // Start-up shows the title (and, for a new record, the starting-level choice) before the
+  // lobby. Off for the game's own runs (autoplay, scene shots, tests), which start in the lobby.
+  bool titleAtStart = false;
 };
 
 class GM : public QOR::MonoSingletoneNet<GM> {
@@ -82,6 +86,7 @@ class GM : public QOR::MonoSingletoneNet<GM> {
 
   void Awake() override;
   void Start() override;
+  void Update() override;  // the screenshot key and word files dropped on the window
   void OnDestroy() override;
 
   // ---- state flags
@@ -111,6 +116,10 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   void MarketSearchTest_GoogleAndrodiTTS();
   void MarketSearchTest_OtherTTS();
   void ReadCustomFile();
+  // Reads a word file a step per frame, then keeps its words (or says why not, keeping the
+  // list there was); one file at a time.
+  void ImportWordFile(const std::string& path);
+  bool IsImportingWords() const { return wordImport_.IsRunning(); }
   bool ReadUserWordsData();
   void ShareApp(const std::string& msg);
   void RateApp(const std::string& message, const std::string& link);
@@ -139,8 +148,13 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   engine::Routine InvokeUnScaledTimeIenum(float delayTime, std::function<void()> action);
   engine::Routine InvokeScaledTimeIenum(float delayTime, std::function<void()> action);
   void ContinueFromFail();
+  void ShowLevelChoice(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool isInterstitial);
+  engine::Routine ImportRoutine(std::string path);
+  void ReportWordFile(const WordFileResult& result);
   void ShowCenter(const std::string& msg, float seconds);
   void ConnectServices();  // fills GameServices for the layers below
 
   QOR::GameFlow flow_ = QOR::GameFlow::Between;
+  bool levelChoiceDue_ = false;  // a new record: the title leads to the starting-level choice
+  engine::RoutineHandle wordImport_;
 };

@@ -9,6 +9,15 @@
 //   message   a centre message over the round
 //   success   the round won (the board cleared)
 //   fail      the round lost (the time run out)
+//   title     the title screen, its prompt shown (the start-up flow of a player's run)
+//   init      the first run's starting-level choice, the second level picked
+//   lobby-options  the lobby's options window
+//   help, notice, credits  those windows over the lobby (the credits a moment into their scroll)
+//   quit      the options' quit question
+//   words     the options' word-file question
+//   review    the dictionary review, on the page of the player's word
+//   finder    the word finder at the player's next word
+//   roundwords  the round's word list over a paused round
 //
 // The screen is in place about three seconds (170 frames at 57 per second) after start-up.
 #pragma once
@@ -20,5 +29,7 @@ namespace Screens {
 const char* SceneShotNames();
 // Starts leading the game to `name`; false (nothing started) for an unknown name.
 bool StartSceneShot(const std::string& name);
+// Whether the shot needs the start-up flow of a player's run (the title first).
+bool SceneShotStartsAtTitle(const std::string& name);
 
 }  // namespace Screens

@@ -119,7 +119,8 @@ TEST_F(BoardFixture, BoardSimulatedOrderClearsTheDeal) {
       ASSERT_TRUE(BoardItemWord::IsPair(a, b)) << "seed " << seed;
       std::optional<CornerPath> path;
       EXPECT_TRUE(board->MatchCheck(a, b, path)) << "seed " << seed << " pair " << i / 2;
-      a->m_State = b->m_State = E_BoardItemState::Empty;
+      a->SetState(E_BoardItemState::Empty);
+      b->SetState(E_BoardItemState::Empty);
     }
   }
   EXPECT_GT(cleared, 50);

@@ -52,7 +52,8 @@ class ClearSolver {
   void Show(uint32_t removed) {
     for (size_t i = 0; i < pairs_.size(); ++i) {
       const E_BoardItemState s = removed >> i & 1 ? E_BoardItemState::Empty : E_BoardItemState::Used;
-      pairs_[i].first->m_State = pairs_[i].second->m_State = s;
+      pairs_[i].first->SetState(s);
+      pairs_[i].second->SetState(s);
     }
   }
   bool Solve(uint32_t removed) {
@@ -87,9 +88,9 @@ int FirstStuckInListedOrder(Molbane& b) {
     BoardItemWord* t2 = b.ItemAt(order[i + 1]);
     std::optional<CornerPath> path;
     if (!BoardItemWord::IsPair(t1, t2) || !b.MatchCheck(t1, t2, path)) stuck = static_cast<int>(i / 2);
-    else t1->m_State = t2->m_State = E_BoardItemState::Empty;
+    else t1->SetState(E_BoardItemState::Empty), t2->SetState(E_BoardItemState::Empty);
   }
-  for (Vec3Int c : order) b.ItemAt(c)->m_State = E_BoardItemState::Used;
+  for (Vec3Int c : order) b.ItemAt(c)->SetState(E_BoardItemState::Used);
   return stuck;
 }
 

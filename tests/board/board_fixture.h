@@ -47,7 +47,7 @@ class BoardFixture : public ::testing::Test {
   BoardItemWord* Put(int x, int y, int seq, bool isWord = true, E_BoardItemState state = E_BoardItemState::Used) {
     BoardItemWord* t = board->ItemAt({x, y, 0});
     t->SetSeq("w", "m", seq, isWord);
-    t->m_State = state;
+    t->SetState(state);
     return t;
   }
 

@@ -67,7 +67,7 @@ TEST_F(BoardFixture, BoardItemWordIsPairTruths) {
   EXPECT_FALSE(BoardItemWord::IsPair(word, word));   // a tile never pairs with itself
   EXPECT_FALSE(BoardItemWord::IsPair(word, twin));   // two word tiles
   EXPECT_FALSE(BoardItemWord::IsPair(word, other));  // different words
-  mean->m_State = E_BoardItemState::Deleting;
+  mean->SetState(E_BoardItemState::Deleting);
   EXPECT_TRUE(BoardItemWord::IsPair(word, mean));    // states are the caller's business
 }
 

@@ -330,7 +330,8 @@ TEST_F(PlayFixture, LastPairOfTheBoardStartsNothing) {
 
 TEST_F(RedealFixture, RedealWithMessageWaitsForTheWindowThenThreeQuarters) {
   Layout(kUnlockable);
-  a->m_State = b->m_State = E_BoardItemState::Empty;  // take the top pair off by hand
+  a->SetState(E_BoardItemState::Empty);
+  b->SetState(E_BoardItemState::Empty);  // take the top pair off by hand
   engine::GameObject* window = engine::GameObject::Create("Canvas_ConfirmWindow");
   board->services.noticeWindow = [&](const std::string& msg, const std::string& button) {
     notices.push_back(msg + "|" + button);

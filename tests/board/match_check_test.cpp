@@ -87,7 +87,7 @@ TEST_F(BoardFixture, BoardPairSearches) {
   EXPECT_EQ(first.second->coord, (Vec3Int{1, 3, 0}));
   EXPECT_EQ(Of(*first.path), (Cells{{1, 1}, {0, 1}, {0, 3}, {1, 3}}));
 
-  d->m_State = E_BoardItemState::Deleting;  // a pair being removed is no longer counted
+  d->SetState(E_BoardItemState::Deleting);  // a pair being removed is no longer counted
   EXPECT_EQ(board->FindMatchingCountAll(), 1);
   const Molbane::CellPair inList = board->FindOnePair(Cells{{1, 2}, {1, 1}, {1, 3}});
   EXPECT_TRUE(inList.found);

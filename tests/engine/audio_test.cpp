@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/clip.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/prerender.h"
 #include "engine/audio/wav.h"
 #include "engine/log.h"
 
@@ -143,6 +147,79 @@ TEST(AudioClip, DeferredClipRendersOnceWhenFirstMixed) {
   Pull(mixer, 0.01);
   Pull(mixer, 0.01);
   EXPECT_EQ(renders, 1);
+}
+
+// Waits (a few seconds at most) until `done` holds.
+template <typename Done>
+bool Eventually(Done done) {
+  for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
+TEST(ClipPrerender, RendersOfferedClipsOnItsWorkerOnlyOnceTurnedOn) {
+  if (!ClipPrerender::Supported()) GTEST_SKIP() << "no threads in this build";
+  struct Probe {
+    std::atomic<int> renders{0};
+    std::atomic<bool> offMain{false};
+  };
+  const std::thread::id main = std::this_thread::get_id();
+  std::vector<Probe> probes(3);
+  std::vector<AudioClip> clips;
+  for (Probe& p : probes)
+    clips.push_back(AudioClip::Deferred("ahead", 1, 441, [&p, main] {
+      ++p.renders;
+      p.offMain = std::this_thread::get_id() != main;
+      return std::vector<int16_t>(441, 7);
+    }));
+  ClipPrerender::Offer(clips);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  for (const AudioClip& c : clips) EXPECT_FALSE(c.IsRendered()) << "rendered ahead while turned off";
+
+  ClipPrerender::SetEnabled(true);
+  EXPECT_TRUE(Eventually([&] { return std::all_of(clips.begin(), clips.end(), [](const AudioClip& c) { return c.IsRendered(); }); }));
+  for (Probe& p : probes) {
+    EXPECT_EQ(p.renders, 1);
+    EXPECT_TRUE(p.offMain);
+  }
+  EXPECT_EQ(clips[2].Samples()[440], 7);
+  ClipPrerender::Shutdown();
+  EXPECT_FALSE(ClipPrerender::Enabled());
+}
+
+// The main thread needing a clip the worker is rendering waits for that render and gets its
+// samples; it never renders a second time.
+TEST(ClipPrerender, MainThreadWaitsForTheRenderUnderWay) {
+  if (!ClipPrerender::Supported()) GTEST_SKIP() << "no threads in this build";
+  std::atomic<int> renders{0};
+  std::atomic<bool> started{false};
+  AudioClip slow = AudioClip::Deferred("slow", 2, 1000, [&] {
+    ++renders;
+    started = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    return std::vector<int16_t>(2000, -5);
+  });
+  ClipPrerender::SetEnabled(true);
+  ClipPrerender::Offer({slow});
+  ASSERT_TRUE(Eventually([&] { return started.load(); }));
+  EXPECT_EQ(slow.Samples()[1999], -5);  // waits here
+  EXPECT_TRUE(slow.IsRendered());
+  EXPECT_EQ(renders, 1);
+
+  // A clip the worker has not reached yet is rendered where it is needed, once.
+  std::atomic<int> later{0};
+  AudioClip blocker = AudioClip::Deferred("blocker", 1, 10, [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    return std::vector<int16_t>(10, 0);
+  });
+  AudioClip needed = AudioClip::Deferred("needed", 1, 10, [&] {
+    ++later;
+    return std::vector<int16_t>(10, 3);
+  });
+  ClipPrerender::Offer({blocker, needed});
+  EXPECT_EQ(needed.Samples()[9], 3);
+  ASSERT_TRUE(Eventually([&] { return blocker.IsRendered() && ClipPrerender::Waiting() == 0; }));
+  EXPECT_EQ(later, 1);
+  ClipPrerender::Shutdown();
 }
 
 TEST(Wav, WritesA16BitPcmFile) {

@@ -77,6 +77,7 @@ TEST_F(ExactLog, ActionsLogTheirLinesWordForWord) {
        [&] {
          WriteWordFile("\xEF\xBB\xBF" "apple\t사과\r\nno tab\r\n\"pear\"\t 배 \tnote\r\n\t뜻\r\n");
          gm->ReadCustomFile();
+         RunUntil([&] { return !gm->IsImportingWords(); });  // read a step per frame
        },
        [&] {
          return std::vector<std::string>{
@@ -93,6 +94,7 @@ TEST_F(ExactLog, ActionsLogTheirLinesWordForWord) {
        [&] {
          WriteWordFile("");
          gm->ReadCustomFile();
+         RunUntil([&] { return !gm->IsImportingWords(); });  // read a step per frame
        },
        [] { return std::vector<std::string>{"[]"}; }},
       {"a share request names the store link",
@@ -120,6 +122,7 @@ TEST_F(ExactLog, TheWordFileIsQuietOutsideTestMode) {
   engine::Log::SetEnabled(false);
   auto previous = engine::Log::SetSink([&](engine::LogLevel, const std::string& m) { said += m; });
   gm->ReadCustomFile();
+         RunUntil([&] { return !gm->IsImportingWords(); });  // read a step per frame
   engine::Log::SetSink(std::move(previous));
   engine::Log::SetEnabled(wasOn);
   EXPECT_EQ(said, "");

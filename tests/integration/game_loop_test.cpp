@@ -24,7 +24,7 @@ namespace {
 using GameLoop = GameFixture;
 
 // Centre messages on screen whose text contains `piece`.
-int CenterMessagesWith(const std::string& piece) {
+[[maybe_unused]] int CenterMessagesWith(const std::string& piece) {
   std::vector<FloatingCenterMessage*> banners;
   Canvas_MessageBase::inst()->gameObject()->GetComponentsInChildren(banners);
   int n = 0;

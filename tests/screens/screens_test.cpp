@@ -25,7 +25,7 @@ bool MainSceneTest::StartRound() {
 namespace {
 
 // Centre messages on screen now whose text contains `piece`.
-int CenterMessagesWith(const std::string& piece) {
+[[maybe_unused]] int CenterMessagesWith(const std::string& piece) {
   std::vector<FloatingCenterMessage*> banners;
   Canvas_MessageBase::inst()->gameObject()->GetComponentsInChildren(banners);
   int n = 0;

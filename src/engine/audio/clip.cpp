@@ -73,6 +73,7 @@ AudioClip AudioClip::Deferred(std::string name, int channels, int64_t frames, Re
   clip.data_->channels = channels;
   clip.data_->frames = std::max<int64_t>(frames, 0);
   clip.data_->render = std::move(render);
+  clip.data_->rendered = !clip.data_->render;
   return clip;
 }
 
@@ -82,19 +83,22 @@ const std::string& AudioClip::Name() const {
 }
 int AudioClip::Channels() const { return data_ ? data_->channels : 0; }
 int64_t AudioClip::Frames() const { return data_ ? data_->frames : 0; }
-bool AudioClip::IsRendered() const { return !data_ || !data_->render; }
+bool AudioClip::IsRendered() const { return !data_ || data_->rendered.load(std::memory_order_acquire); }
 
 void AudioClip::Render() const {
-  if (!data_ || !data_->render) return;
+  if (IsRendered()) return;
+  std::lock_guard<std::mutex> lock(data_->rendering);
+  if (data_->rendered.load(std::memory_order_relaxed)) return;  // another thread made them meanwhile
   Renderer render = std::move(data_->render);
   data_->render = nullptr;
-  data_->samples = render();
+  std::vector<int16_t> samples = render ? render() : std::vector<int16_t>{};
   const size_t want = size_t(data_->frames) * size_t(data_->channels);
-  if (data_->samples.size() != want) {
-    Log::Warningf("audio clip '", data_->name, "': rendered ", data_->samples.size(), " samples, ",
-                  want, " expected; fitted");
-    data_->samples.resize(want, 0);
+  if (samples.size() != want) {
+    Log::Warningf("audio clip '", data_->name, "': rendered ", samples.size(), " samples, ", want, " expected; fitted");
+    samples.resize(want, 0);
   }
+  data_->samples = std::move(samples);
+  data_->rendered.store(true, std::memory_order_release);
 }
 
 const int16_t* AudioClip::Samples() const {

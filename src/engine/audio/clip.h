@@ -1,11 +1,16 @@
 // A sound held in memory: 16-bit PCM, mono or interleaved stereo, at the mixer's rate
 // (44,100 frames per second). Clips are cheap handles: copies share the same samples.
 // A deferred clip knows its length at once and renders its samples the first time they
-// are needed (long music tracks are built that way so start-up stays quick).
+// are needed (the synthesised sounds are built that way so start-up stays quick). Rendering
+// happens once, on whichever thread asks first; a thread that needs the samples while another
+// renders them waits for that render (see ClipPrerender in prerender.h). Everything else about
+// a clip belongs to the main thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,7 +42,8 @@ class AudioClip {
   int64_t Frames() const;                                     // sample frames
   double Length() const { return double(Frames()) / kAudioRate; }  // seconds
   bool IsRendered() const;                                    // samples exist already
-  void Render() const;                                        // renders a deferred clip now
+  void Render() const;                                        // renders a deferred clip now (or waits
+                                                              // for the render running elsewhere)
   const int16_t* Samples() const;                             // interleaved; renders if needed
   bool SameAs(const AudioClip& other) const { return data_ == other.data_; }
   explicit operator bool() const { return !Empty(); }
@@ -48,7 +54,9 @@ class AudioClip {
     int channels = 0;
     int64_t frames = 0;
     std::vector<int16_t> samples;
-    Renderer render;
+    Renderer render;                   // empty once rendered
+    std::atomic<bool> rendered{true};  // samples are final (set last, after them)
+    std::mutex rendering;              // held while the samples are made
   };
   std::shared_ptr<Data> data_;
 };

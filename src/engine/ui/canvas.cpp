@@ -37,6 +37,8 @@ struct WalkState {
 
 void Walk(GameObject& obj, WalkState st, bool canvasRoot, std::vector<UiNode>& out) {
   if (!obj.activeInHierarchy() || obj.IsDestroyPending()) return;
+  // A nested canvas switched off draws nothing and takes no pointer, though it stays shown.
+  if (const auto* c = obj.GetComponent<Canvas>(); c && !c->enabled()) return;
   if (!canvasRoot) {
     if (const auto* rt = obj.GetComponent<RectTransform>()) st.layout = RectTransform::LayoutIn(st.layout, *rt);
     st.rotation -= obj.transform.localRotation;  // counter-clockwise in layout = clockwise negated on screen

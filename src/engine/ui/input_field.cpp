@@ -48,8 +48,16 @@ void InputField::SetText(const std::string& t) {
 void InputField::SetTextWithoutNotify(const std::string& t) { text_ = Limited(t); }
 
 void InputField::ActivateInputField() {
-  if (EventSystem::current) EventSystem::current->SetSelectedGameObject(gameObject());
-  else OnSelect();
+  if (EventSystem::current && EventSystem::current->currentSelectedGameObject() != gameObject())
+    EventSystem::current->SetSelectedGameObject(gameObject());
+  else if (!focused_) OnSelect();  // selected while it could not take the focus
+}
+
+void InputField::SelectAll() { allSelected_ = !text_.empty(); }
+
+void InputField::OnPointerDown(const PointerEvent& e) {
+  Selectable::OnPointerDown(e);
+  allSelected_ = false;
 }
 
 void InputField::DeactivateInputField() {
@@ -65,6 +73,7 @@ void InputField::OnSelect() {
 void InputField::OnDeselect() {
   if (!focused_) return;
   focused_ = false;
+  allSelected_ = false;
   composition_.clear();
   onEndEdit.Invoke(text_);
 }
@@ -90,26 +99,38 @@ void InputField::Update() {
   std::string next = text_;
   bool end = false;
   for (char c : in.TypedText()) {
+    if (end) break;  // what follows a line end is not part of this edit
+    const bool edits = c == '\b' || static_cast<unsigned char>(c) >= 0x20 || (c & 0x80);
+    if (allSelected_ && edits) next.clear();  // the selected text is replaced
+    if (edits) allSelected_ = false;
     if (c == '\b') Utf8PopBack(next);
     else if (c == '\n' || c == '\r') end = true;
     else if (static_cast<unsigned char>(c) >= 0x20 || (c & 0x80)) next += c;
   }
   composition_ = in.Composition();
-  if (in.BackKeyDown() && composition_.empty() && in.TypedText().empty()) Utf8PopBack(next);
+  if (allSelected_ && !composition_.empty()) {  // composing a syllable replaces the selection too
+    next.clear();
+    allSelected_ = false;
+  }
   SetText(next);
-  if (end) DeactivateInputField();
+  if (end) {
+    onSubmit.Invoke(text_);
+    DeactivateInputField();
+  }
 }
 
 void InputField::LateUpdate() {
   Selectable::LateUpdate();
-  if (Placeholder) {
-    const bool show = text_.empty() && composition_.empty();
-    if (Placeholder->activeSelf() != show) Placeholder->SetActive(show);
-  }
+  const auto show = [](GameObject* obj, bool on) {
+    if (obj && obj->activeSelf() != on) obj->SetActive(on);
+  };
+  show(Placeholder, text_.empty() && composition_.empty());
+  show(FocusFrame, focused_);
+  show(Selection, IsAllSelected());
   if (!TextComponent) return;
   std::string shown = text_ + composition_;
-  // The caret blinks at about one cycle per second, in real time.
-  if (focused_ && std::fmod(Time::realtimeSinceStartup(), 1.0f) < 0.5f) shown += "|";
+  // The caret blinks at about one cycle per second, in real time (none over a selection).
+  if (focused_ && !IsAllSelected() && std::fmod(Time::realtimeSinceStartup(), 1.0f) < 0.5f) shown += "|";
   TextComponent->text = shown;
 }
 
@@ -118,7 +139,9 @@ void InputField::Describe(TypeInfo<InputField>& t) {
   t.Field("text", &InputField::text_)
       .Field("characterLimit", &InputField::characterLimit)
       .Ref("Text", &InputField::TextComponent)
-      .Ref("Placeholder", &InputField::Placeholder);
+      .Ref("Placeholder", &InputField::Placeholder)
+      .Ref("FocusFrame", &InputField::FocusFrame)
+      .Ref("Selection", &InputField::Selection);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/log.h"
+#include "engine/paths.h"
 
 extern char** environ;
 
@@ -54,7 +55,9 @@ bool HasPlainHost(const std::string& url, size_t afterScheme) {
 
 class DesktopOs : public engine::OsServices {
  public:
-  DesktopOs() { signal(SIGCHLD, SIG_IGN); }  // the opener's exit is not waited for
+  explicit DesktopOs(ClipboardWriter clipboard) : clipboard_(std::move(clipboard)) {
+    signal(SIGCHLD, SIG_IGN);  // the opener's exit is not waited for
+  }
   void OpenUrl(const std::string& url) override {
     const std::string target = DesktopLinkFor(url);
     if (target.empty()) {
@@ -67,19 +70,20 @@ class DesktopOs : public engine::OsServices {
       engine::Log::Warningf("open link: xdg-open is not available for ", target);
   }
   void Share(const std::string& subject, const std::string& link) override {
-    engine::Log::Infof("share: ", subject, " ", link);
-    OpenUrl(link);
+    if (!CopyToClipboard(engine::Os::ShareText(subject, link))) engine::Log::Infof("share: ", subject, " ", link);
   }
-  std::string DownloadFolder() override {
-    if (const char* d = std::getenv("XDG_DOWNLOAD_DIR"); d && *d) return d;
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) + "/Downloads" : std::string();
-  }
+  std::string DownloadFolder() override { return engine::Paths::UserFolder("XDG_DOWNLOAD_DIR", "Downloads"); }
+  bool CopyToClipboard(const std::string& text) override { return clipboard_ && clipboard_(text); }
+
+ private:
+  ClipboardWriter clipboard_;
 };
 
 }  // namespace
 
-std::unique_ptr<engine::OsServices> MakeDesktopOs() { return std::make_unique<DesktopOs>(); }
+std::unique_ptr<engine::OsServices> MakeDesktopOs(ClipboardWriter clipboard) {
+  return std::make_unique<DesktopOs>(std::move(clipboard));
+}
 
 // Only web links are handed on, as one argument with no shell in between: a link taken from
 // settings can then never become a command.

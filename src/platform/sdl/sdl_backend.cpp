@@ -158,6 +158,12 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
       }
       case SDL_KEYDOWN: {
         SDL_Scancode sc = e.key.keysym.scancode;
+        if (!e.key.repeat && (sc == SDL_SCANCODE_F12 || sc == SDL_SCANCODE_PRINTSCREEN))
+          out.push_back(Event(Type::ScreenshotKey));
+        if (textInput_) {
+          EditingKey(e.key, out);
+          break;
+        }
         if (!e.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_BACKSPACE || sc == SDL_SCANCODE_AC_BACK))
           out.push_back(Event(Type::BackKey));
         if (!e.key.repeat && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
@@ -167,6 +173,10 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
         }
         break;
       }
+      case SDL_DROPFILE:
+        out.push_back(TextEvent(Type::FileDrop, e.drop.file));
+        SDL_free(e.drop.file);
+        break;
       case SDL_TEXTINPUT: out.push_back(TextEvent(Type::TextInput, e.text.text)); break;
       case SDL_TEXTEDITING: out.push_back(TextEvent(Type::TextEditing, e.edit.text)); break;
       case SDL_TEXTEDITING_EXT:
@@ -193,10 +203,47 @@ void SdlWindow::Present(const engine::DrawList& list) {
   SDL_RenderPresent(renderer_);
 }
 
+bool SetClipboardText(const std::string& text) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    engine::Log::Warningf("clipboard: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 void SdlWindow::SetTextInput(bool on) {
   if (!window_) return;
+  textInput_ = on;
   if (on) SDL_StartTextInput();
   else SDL_StopTextInput();
+}
+
+// While a field has the focus the editing keys edit: Backspace deletes (and repeats while
+// held), Enter submits, Ctrl+V or Shift+Insert pastes the clipboard's text as typed text.
+// Escape and the system back key stay the back key; letters are typed text, not debug keys.
+void SdlWindow::EditingKey(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out) {
+  const SDL_Scancode sc = key.keysym.scancode;
+  const bool ctrl = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  if (sc == SDL_SCANCODE_BACKSPACE) {
+    out.push_back(TextEvent(Type::TextInput, "\b"));
+  } else if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && !key.repeat) {
+    out.push_back(TextEvent(Type::TextInput, "\n"));
+  } else if ((ctrl && sc == SDL_SCANCODE_V) || (shift && sc == SDL_SCANCODE_INSERT)) {
+    char* clip = SDL_GetClipboardText();
+    std::string text = clip ? clip : "";
+    SDL_free(clip);
+    // One line of text: line ends and tabs become blanks, other control characters go.
+    std::string pasted;
+    for (char c : text) {
+      if (c == '\n' || c == '\r' || c == '\t') pasted += ' ';
+      else if (static_cast<unsigned char>(c) >= 0x20) pasted += c;
+    }
+    if (!pasted.empty()) out.push_back(TextEvent(Type::TextInput, pasted.c_str()));
+  } else if (!key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)) {
+    out.push_back(Event(Type::BackKey));
+  }
 }
 
 void SdlWindow::SetTextInputArea(const engine::Rect& r) {

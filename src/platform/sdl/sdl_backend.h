@@ -39,13 +39,14 @@ class SdlWindow {
   void Present(const engine::DrawList& list);  // draws the list and shows it
   int Width() const { return drawW_; }         // drawable size in pixels
   int Height() const { return drawH_; }
-  void SetTextInput(bool on);                  // starts/stops text input and the IME
+  void SetTextInput(bool on);                  // starts/stops text input and the IME (and the editing keys)
   void SetTextInputArea(const engine::Rect& r);  // where the IME candidate window should go
   SdlRenderer* Renderer() { return painter_.get(); }
 
  private:
   void UpdateSize();
   engine::Vec2 FromWindow(float x, float y) const;  // window points to drawable pixels
+  void EditingKey(const SDL_KeyboardEvent& key, std::vector<engine::InputEvent>& out);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -55,7 +56,12 @@ class SdlWindow {
   bool focused_ = true, minimised_ = false, active_ = true;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
+  bool textInput_ = false;  // a field has the focus: keys edit text
 };
+
+// Puts `text` on the desktop's clipboard; false while no window is open (SDL's video part
+// owns the clipboard) or when the desktop refuses it.
+bool SetClipboardText(const std::string& text);
 
 // Audio out: 44,100 Hz, stereo, signed 16-bit, queued from the main thread.
 class SdlAudio {

@@ -4,7 +4,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <optional>
+#include <vector>
 #include <strings.h>
 
 #include "engine/log.h"
@@ -13,7 +16,6 @@ namespace platform::sdl {
 namespace {
 
 constexpr char32_t kHangul = 0xAC00, kKana = 0x3042, kHan = 0x4E2D;
-constexpr size_t kMaxOpenFonts = 48;
 
 bool IsHan(char32_t c) {
   return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -90,76 +92,200 @@ std::optional<std::pair<FontFile, FontFile>> Find(std::initializer_list<const ch
   return std::nullopt;
 }
 
+// The files Debian's fonts-nanum and fonts-noto-cjk install, with the family each face must
+// have; a collection's face is found by that name.
+struct KnownFace {
+  const char* family;
+  const char* regular;
+  const char* bold;
+};
+constexpr KnownFace kKnown[3] = {
+    {"NanumGothic", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"},
+    {"Noto Sans CJK JP", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"},
+    {"Noto Sans CJK SC", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"},
+};
+const char* const kFaceNames[3] = {"primary", "japanese", "chinese"};
+const std::vector<char32_t> kCovers[3] = {{kHangul, U'A', U'a'}, {kKana, kHan}, {kHan}};
+
+bool Readable(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  const bool ok = f != nullptr;
+  if (ok) std::fclose(f);
+  return ok;
+}
+
+bool IsFace(TTF_Font* f, const char* family, const std::vector<char32_t>& covers, bool bold) {
+  const char* fam = TTF_FontFaceFamilyName(f);
+  const char* style = TTF_FontFaceStyleName(f);
+  bool ok = fam && strcasecmp(fam, family) == 0 && bold == (style && strcasestr(style, "bold") != nullptr);
+  for (char32_t c : covers) ok = ok && TTF_GlyphIsProvided32(f, c);
+  return ok;
+}
+
+// The face of `path` whose family is `family` and that covers `covers`, opened at `pixels`
+// (the caller owns it); nullptr when the file is missing or holds no such face.
+TTF_Font* OpenKnown(const char* path, const char* family, const std::vector<char32_t>& covers, bool bold, int pixels,
+                    int& index) {
+  if (!Readable(path)) return nullptr;
+  long faces = 1;
+  for (long i = 0; i < faces && i < 32; ++i) {
+    TTF_Font* f = TTF_OpenFontIndex(path, pixels, i);
+    if (!f) return nullptr;
+    faces = TTF_FontFaces(f);
+    if (IsFace(f, family, covers, bold)) {
+      index = static_cast<int>(i);
+      return f;
+    }
+    TTF_CloseFont(f);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 FontLibrary::FontLibrary() {
+  for (int i = 0; i < 3; ++i) faces_[i].name = kFaceNames[i];
   if (TTF_Init() != 0) {
     engine::Log::Errorf("SDL_ttf could not start: ", TTF_GetError(), "; text is not drawn");
+    for (Face& f : faces_) f.state = Face::State::Missing;
     return;
   }
   ttfReady_ = true;
-  if (!FcInit()) {
-    engine::Log::Error("fontconfig could not start; text is not drawn");
-    return;
-  }
-  if (auto f = Find({"NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR"}, "ko", {kHangul, U'A', U'a'})) {
-    AddFace("primary", f->first, f->second);
-    hasHangul_ = true;
-  } else {
-    engine::Log::Warning("no font with Hangul found: install the Debian package fonts-nanum");
-    if (auto g = Find({"DejaVu Sans", "Liberation Sans"}, "en", {U'A', U'a'})) AddFace("primary", g->first, g->second);
-  }
-  if (auto f = Find({"Noto Sans CJK JP"}, "ja", {kKana, kHan})) {
-    japanese_ = static_cast<int>(faces_.size());
-    AddFace("japanese", f->first, f->second);
-  }
-  if (auto f = Find({"Noto Sans CJK SC"}, "zh-cn", {kHan})) {
-    chinese_ = static_cast<int>(faces_.size());
-    AddFace("chinese", f->first, f->second);
-  }
-  if (japanese_ < 0 && chinese_ < 0) engine::Log::Info("no CJK font found: install fonts-noto-cjk for Japanese and Chinese text");
-  if (faces_.empty()) engine::Log::Error("no usable font found through fontconfig; text is not drawn");
+  if (!Resolve(kPrimary)) engine::Log::Error("no usable font found; text is not drawn");
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, entry] : open_) TTF_CloseFont(entry.font);
-  for (auto& face : faces_)
-    if (face.probe) TTF_CloseFont(face.probe);
+  for (Face& face : faces_)
+    for (TTF_Font* f : face.fonts)
+      if (f) TTF_CloseFont(f);
+  if (fontconfigReady_) FcFini();
   if (ttfReady_) TTF_Quit();
 }
 
-void FontLibrary::AddFace(const std::string& name, const FontFile& regular, const FontFile& bold) {
-  TTF_Font* probe = TTF_OpenFontIndex(regular.path.c_str(), 16, regular.index);
-  if (!probe) {
-    engine::Log::Warningf("font ", regular.path, " could not be opened: ", TTF_GetError());
-    return;
+bool FontLibrary::FindFiles(int index) {
+  Face& face = faces_[index];
+  const KnownFace& known = kKnown[index];
+  const std::vector<char32_t>& covers = kCovers[index];
+  int at = 0;
+  if (TTF_Font* f = OpenKnown(known.regular, known.family, covers, false, 16, at)) {
+    face.fonts[0] = f;
+    face.pixels[0] = 16;
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    face.regular = FontFile{known.regular, at, false};
+    // The bold file is checked when bold text first needs it (see Open).
+    face.bold = Readable(known.bold) ? FontFile{known.bold, at, false} : FontFile{known.regular, at, true};
+    face.knownBold = !face.bold.fakeBold;
+    if (index == kPrimary) hasHangul_ = true;
+    return true;
   }
-  faces_.push_back({name, regular, bold, probe});
+  // Not where Debian puts it: ask fontconfig (which reads its caches, or scans the font folders).
+  if (!fontconfigReady_ && !fontconfigFailed_) {
+    fontconfigReady_ = FcInit() != FcFalse;
+    fontconfigFailed_ = !fontconfigReady_;
+    if (fontconfigFailed_) engine::Log::Error("fontconfig could not start; only the fonts Debian installs are found");
+  }
+  if (!fontconfigReady_) return false;
+  std::optional<std::pair<FontFile, FontFile>> found;
+  if (index == kPrimary) {
+    found = Find({"NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR"}, "ko", covers);
+    hasHangul_ = found.has_value();
+    if (!found) {
+      engine::Log::Warning("no font with Hangul found: install the Debian package fonts-nanum");
+      found = Find({"DejaVu Sans", "Liberation Sans"}, "en", {U'A', U'a'});
+    }
+  } else if (index == kJapanese) {
+    found = Find({"Noto Sans CJK JP"}, "ja", covers);
+  } else {
+    found = Find({"Noto Sans CJK SC"}, "zh-cn", covers);
+  }
+  if (!found) return false;
+  face.regular = found->first;
+  face.bold = found->second;
+  return true;
+}
+
+bool FontLibrary::Resolve(int index) {
+  if (index < 0 || index > 2) return false;
+  Face& face = faces_[index];
+  if (face.state != Face::State::Unresolved) return face.state == Face::State::Ready;
+  face.state = Face::State::Missing;
+  if (!ttfReady_ || !FindFiles(index)) {
+    if (index != kPrimary && faces_[3 - index].state == Face::State::Missing)
+      engine::Log::Info("no CJK font found: install fonts-noto-cjk for Japanese and Chinese text");
+    return false;
+  }
+  if (!face.fonts[0] && !Open(face, false, 16)) return false;
+  face.state = Face::State::Ready;
+  if (index != kPrimary) engine::Log::Infof("fonts: ", face.name, ": ", face.regular.path, "#", face.regular.index);
+  return true;
+}
+
+TTF_Font* FontLibrary::Open(Face& face, bool bold, int pixels) {
+  TTF_Font*& font = face.fonts[bold ? 1 : 0];
+  int& size = face.pixels[bold ? 1 : 0];
+  if (font) {
+    if (size != pixels) {
+      if (TTF_SetFontSize(font, pixels) != 0) {
+        engine::Log::Warningf("font ", face.name, " could not be sized to ", pixels, " px: ", TTF_GetError());
+        return nullptr;
+      }
+      size = pixels;
+    }
+    return font;
+  }
+  if (bold && face.knownBold) {
+    // A known bold file counts only when it holds the bold face of the same family.
+    face.knownBold = false;
+    const int index = static_cast<int>(&face - faces_);
+    int at = 0;
+    font = OpenKnown(face.bold.path.c_str(), kKnown[index].family, kCovers[index], true, pixels, at);
+    if (font) face.bold.index = at;
+    else face.bold = FontFile{face.regular.path, face.regular.index, true};
+  }
+  const FontFile& file = bold ? face.bold : face.regular;
+  if (!font) font = TTF_OpenFontIndex(file.path.c_str(), pixels, file.index);
+  if (!font) {
+    engine::Log::Warningf("font ", file.path, " could not be opened: ", TTF_GetError());
+    return nullptr;
+  }
+  size = pixels;
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (file.fakeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  return font;
 }
 
 std::string FontLibrary::Describe() const {
   std::string s;
   for (const auto& f : faces_)
-    s += f.name + ": " + f.regular.path + "#" + std::to_string(f.regular.index) + " bold " + f.bold.path +
-         (f.bold.fakeBold ? " (synthetic)" : "") + "; ";
+    if (f.state == Face::State::Ready)
+      s += std::string(f.name) + ": " + f.regular.path + "#" + std::to_string(f.regular.index) + " bold " + f.bold.path +
+           (f.bold.fakeBold ? " (synthetic)" : "") + "; ";
   return s;
 }
 
+int FontLibrary::OpenFontCount() const {
+  int n = 0;
+  for (const auto& face : faces_)
+    for (TTF_Font* f : face.fonts) n += f ? 1 : 0;
+  return n;
+}
+
 bool FontLibrary::Provides(int face, char32_t cp) {
-  if (face < 0 || face >= static_cast<int>(faces_.size())) return false;
-  return TTF_GlyphIsProvided32(faces_[face].probe, cp) != 0;
+  if (!Resolve(face)) return false;
+  return TTF_GlyphIsProvided32(faces_[face].fonts[0], cp) != 0;
 }
 
 int FontLibrary::FaceFor(char32_t cp, bool japanese) {
   auto& memo = choice_[japanese ? 1 : 0];
   if (auto it = memo.find(cp); it != memo.end()) return it->second;
-  std::vector<int> order;
-  if (IsHan(cp)) order = japanese ? std::vector{japanese_, chinese_, 0} : std::vector{chinese_, japanese_, 0};
-  else if (IsKana(cp)) order = {japanese_, chinese_, 0};
-  else order = {0, chinese_, japanese_};
-  int chosen = 0;
-  for (int f : order)
-    if (Provides(f, cp)) {
+  static constexpr int kHanJapanese[3] = {kJapanese, kChinese, kPrimary}, kHanChinese[3] = {kChinese, kJapanese, kPrimary},
+                       kOther[3] = {kPrimary, kChinese, kJapanese};
+  const int* order = IsHan(cp) ? (japanese ? kHanJapanese : kHanChinese) : IsKana(cp) ? kHanJapanese : kOther;
+  int chosen = kPrimary;
+  for (int i = 0; i < 3; ++i)
+    if (const int f = order[i]; Provides(f, cp)) {
       chosen = f;
       break;
     }
@@ -168,30 +294,8 @@ int FontLibrary::FaceFor(char32_t cp, bool japanese) {
 }
 
 TTF_Font* FontLibrary::Get(int face, bool bold, int pixels) {
-  if (face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
-  pixels = std::clamp(pixels, 1, 1000);
-  auto key = std::make_tuple(face, bold, pixels);
-  if (auto it = open_.find(key); it != open_.end()) {
-    it->second.lastUse = ++useCounter_;
-    return it->second.font;
-  }
-  if (open_.size() >= kMaxOpenFonts) {  // close the least recently used
-    auto oldest = open_.begin();
-    for (auto it = open_.begin(); it != open_.end(); ++it)
-      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    TTF_CloseFont(oldest->second.font);
-    open_.erase(oldest);
-  }
-  const FontFile& file = bold ? faces_[face].bold : faces_[face].regular;
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixels, file.index);
-  if (!font) {
-    engine::Log::Warningf("font ", file.path, " could not be opened at ", pixels, " px: ", TTF_GetError());
-    return nullptr;
-  }
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  if (file.fakeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  open_[key] = {font, ++useCounter_};
-  return font;
+  if (!Resolve(face)) return nullptr;
+  return Open(faces_[face], bold, std::clamp(pixels, 1, 1000));
 }
 
 }  // namespace platform::sdl

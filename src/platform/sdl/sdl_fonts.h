@@ -1,12 +1,12 @@
-// Fonts for labels. fontconfig finds a primary font that covers Hangul and Latin and CJK
-// fallbacks for kana and Chinese characters; SDL_ttf opens each face once per pixel size.
+// Fonts for labels: a primary font that covers Hangul and Latin, and CJK fallbacks for kana
+// and Chinese characters. A face is looked for only when a label first needs it (a Korean or
+// English game never opens the CJK fonts): the files Debian installs are tried first and
+// checked by their family name and coverage, and fontconfig is asked only when they are not
+// there. Each face and weight is one SDL_ttf font, resized to whatever pixel size is drawn.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
-#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -20,40 +20,46 @@ struct FontFile {
 
 class FontLibrary {
  public:
-  FontLibrary();            // initialises SDL_ttf and looks the fonts up (logs what it lacks)
+  static constexpr int kPrimary = 0, kJapanese = 1, kChinese = 2;
+
+  FontLibrary();            // initialises SDL_ttf and finds the primary font (logs what it lacks)
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  bool HasAnyFont() const { return !faces_.empty(); }
+  bool HasAnyFont() const { return faces_[kPrimary].state == Face::State::Ready; }
   bool HasHangul() const { return hasHangul_; }
-  // The face (index into the library) that should draw `cp`; 0 is the primary font.
-  // Han characters go to the Japanese face when `japanese`, otherwise to the Chinese one.
+  // The face that should draw `cp`; kPrimary unless a fallback has the character and the
+  // primary lacks it. Han characters go to the Japanese face when `japanese`, else to the
+  // Chinese one. Asking may open a fallback face.
   int FaceFor(char32_t cp, bool japanese);
   bool Provides(int face, char32_t cp);
-  // The face at a pixel size (em size), opened on first use; nullptr when it cannot be opened.
+  // The face at a pixel size (em size); nullptr when it is missing or cannot be opened. One
+  // font object serves every size of a face and weight: it holds the size last asked for.
   TTF_Font* Get(int face, bool bold, int pixels);
   std::string Describe() const;  // which files were chosen, for the log
+  int OpenFontCount() const;     // SDL_ttf fonts open now (each face and weight counts once)
+  bool UsedFontconfig() const { return fontconfigReady_; }
 
  private:
   struct Face {
-    std::string name;
+    enum class State { Unresolved, Ready, Missing };
+    const char* name = "";
+    State state = State::Unresolved;
     FontFile regular, bold;
-    TTF_Font* probe = nullptr;  // small instance for coverage questions
+    TTF_Font* fonts[2] = {nullptr, nullptr};  // regular, bold
+    int pixels[2] = {0, 0};                   // the size each is set to
+    bool knownBold = false;                   // bold is a known file not yet checked
   };
-  struct Open {
-    TTF_Font* font;
-    uint64_t lastUse;
-  };
-  void AddFace(const std::string& name, const FontFile& regular, const FontFile& bold);
+  bool Resolve(int face);       // finds the face's files once; true when it is usable
+  bool FindFiles(int face);     // known files first, then fontconfig
+  TTF_Font* Open(Face& face, bool bold, int pixels);
 
-  std::vector<Face> faces_;
-  int japanese_ = -1, chinese_ = -1;
+  Face faces_[3];
   bool hasHangul_ = false;
   bool ttfReady_ = false;
-  std::map<std::tuple<int, bool, int>, Open> open_;
+  bool fontconfigReady_ = false, fontconfigFailed_ = false;
   std::unordered_map<char32_t, int> choice_[2];
-  uint64_t useCounter_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -13,7 +13,7 @@ using engine::DrawKind;
 using engine::FillMethod;
 
 constexpr int kMaxIconTexture = 1024;
-constexpr SDL_Color kWhite{255, 255, 255, 255};  // vertex colour that leaves a baked texture as it is
+constexpr SDL_Color kWhite{255, 255, 255, 255};  // colour and alpha mods that leave a texture as it is
 
 Vec2 Centre(const engine::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
@@ -134,12 +134,8 @@ bool SdlRenderer::DrawSnapped(const DrawCmd& cmd, SDL_Color color, float stroke)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
   }
-  // Everything else is one copy of the whole shape in its colour. (Cutting opaque rounded
-  // rectangles into corners and fills measured slower: SDL's fills are no faster than its blits.)
-  SDL_Texture* texture = shapes_.Get({circle ? ShapeKind::Ellipse : ShapeKind::RoundedRect, box.w, box.h, radius, stroke}, color);
-  if (!texture) return false;
-  SDL_RenderCopy(renderer_, texture, nullptr, &box);
-  return true;
+  // Everything else is the shape's mask in its colour.
+  return shapes_.Draw({circle ? ShapeKind::Ellipse : ShapeKind::RoundedRect, box.w, box.h, radius, stroke}, color, box);
 }
 
 void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
@@ -153,21 +149,32 @@ void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
   const float side = shortSide > kMaxIconTexture ? shortSide : static_cast<float>(size);
   const Vec2 c = Centre(r);
   SDL_FRect box{c.x - side / 2, c.y - side / 2, side, side};
-  SDL_Texture* texture = shapes_.Get({ShapeKind::Icon, size, size, 0, 0, cmd.icon}, color);
+  SDL_Rect src{};
+  SDL_Texture* texture = shapes_.Tinted({ShapeKind::Icon, size, size, 0, 0, cmd.icon}, color, src);
   if (!texture) return;
 
   if (fill < 1 && cmd.fillMethod == FillMethod::Radial360) {
+    // The pie is a textured mesh. SDL tints meshes by their vertex colour, not by texture mods:
+    // a mask is made neutral and tinted through the vertices; a texture already in the colour
+    // (the software renderer's scratch) is drawn with white vertices.
+    SDL_Color vertex = kWhite;
+    if (!shapes_.Software()) {
+      Tint(texture, kWhite);
+      vertex = color;
+    }
+    int texW = size, texH = size;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    const float u = static_cast<float>(size) / std::max(texW, 1), v = static_cast<float>(size) / std::max(texH, 1);
     Path square{{box.x, box.y}, {box.x + side, box.y}, {box.x + side, box.y + side}, {box.x, box.y + side}};
     Path pie = RadialPart(square, c, fill, true);
     mesh_.Clear();
     for (Vec2 p : pie)
-      mesh_.vertices.push_back({{p.x, p.y}, kWhite, {(p.x - box.x) / side, (p.y - box.y) / side}});
+      mesh_.vertices.push_back({{p.x, p.y}, vertex, {(p.x - box.x) / side * u, (p.y - box.y) / side * v}});
     for (int i = 1; i + 1 < static_cast<int>(pie.size()); ++i) mesh_.indices.insert(mesh_.indices.end(), {0, i, i + 1});
     mesh_.Rotate(cmd.rotation, c);
     mesh_.Draw(renderer_, texture);
     return;
   }
-  SDL_Rect src{0, 0, size, size};
   SDL_FRect dst = box;
   if (fill < 1 && cmd.fillMethod == FillMethod::Horizontal) {
     src.w = std::max(1, static_cast<int>(std::lround(size * fill)));

@@ -1,7 +1,8 @@
 // Draws an engine draw list with an SDL_Renderer (a window's accelerated renderer or a software
 // renderer on a surface). Whole, unrotated shapes are snapped to whole pixels: opaque plain
 // rectangles are filled directly, everything else — rounded, translucent, circles, outlines —
-// is a copy of a cached texture of that shape in that colour (ShapeCache), and so are icons.
+// is a copy of the shape's cached coverage mask tinted with its colour (ShapeCache), and so
+// are icons.
 // Partly filled or rotated shapes and lines are anti-aliased triangle meshes; text goes through
 // TextRenderer. Conventions: radial fills start at 12 o'clock and run clockwise; vertical fills
 // grow from the bottom, horizontal ones from the left; outlines lie inside the rectangle.
@@ -27,6 +28,8 @@ class SdlRenderer {
   // Drops cached textures (after SDL_RENDER_TARGETS_RESET or SDL_RENDER_DEVICE_RESET).
   void ForgetTextures();
   bool HasHangulFont() const { return text_.HasHangulFont(); }
+  size_t ShapeCacheBytes() const { return shapes_.CachedBytes(); }  // memory the caches hold
+  size_t TextCacheBytes() const { return text_.CachedBytes(); }
   SDL_Renderer* Handle() const { return renderer_; }
 
  private:

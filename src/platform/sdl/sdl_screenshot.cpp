@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <system_error>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
@@ -74,11 +77,22 @@ bool RenderToPixels(const engine::DrawList& list, int width, int height, std::ve
   return ok;
 }
 
+// Written beside the target under a temporary name and then renamed: a write that fails part
+// way (a full disk) leaves no broken picture behind, and a reader never sees half a file.
 bool WriteScreenshot(const engine::DrawList& list, int width, int height, const std::string& path) {
   std::vector<uint8_t> rgba;
   if (!RenderToPixels(list, width, height, rgba)) return false;
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+  const std::string part = path + ".part";
+  std::error_code ec;
+  if (!stbi_write_png(part.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    std::filesystem::remove(part, ec);
     engine::Log::Errorf("screenshot could not be written to ", path);
+    return false;
+  }
+  std::filesystem::rename(part, path, ec);
+  if (ec) {
+    std::filesystem::remove(part, ec);
+    engine::Log::Errorf("screenshot could not be written to ", path, ": ", ec.message());
     return false;
   }
   return true;

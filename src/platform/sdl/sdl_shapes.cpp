@@ -6,6 +6,7 @@
 
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_icons.h"
+#include "platform/sdl/sdl_texture_cache.h"
 #include "platform/sdl/sdl_util.h"
 
 namespace platform::sdl {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr double kIdleSeconds = 5;
 constexpr double kSweepSeconds = 0.5;  // idle textures are looked for this often, not every frame
-constexpr size_t kBudgetBytes = 24u << 20;
 constexpr float kQuantum = 8;  // radius and stroke steps per pixel
 
 // Signed distance from p (relative to the centre) to a box of half extents (ex, ey) whose
@@ -76,19 +76,102 @@ std::vector<uint8_t> ShapeCoverage(const ShapeSpec& shape) {
     return std::max(outer, -RoundedBoxDistance(px, py, ex - half, ey - half, std::max(ri - half, 0.0f)));
   };
 
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float px = x + 0.5f - halfW, py = y + 0.5f - halfH;
-      const float d = outline ? band(px, py) : distance(px, py);
-      const float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * fade;
-      alpha[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(cover * 255 + 0.5f);
+  auto coverAt = [&](int x, int y) -> uint8_t {
+    const float px = x + 0.5f - halfW, py = y + 0.5f - halfH;
+    const float d = outline ? band(px, py) : distance(px, py);
+    const float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * fade;
+    return static_cast<uint8_t>(cover * 255 + 0.5f);
+  };
+  // Pixel centres mirror exactly about both centre lines (they are multiples of 1/2), and every
+  // distance depends on |px| and |py| only, so the top-left quarter decides the whole mask. A
+  // filled shape's distance grows with |px| along a row, so from the first solid pixel inwards
+  // the row is solid.
+  const int halfCols = (w + 1) / 2, halfRows = (h + 1) / 2;
+  for (int y = 0; y < halfRows; ++y) {
+    uint8_t* row = alpha.data() + static_cast<size_t>(y) * w;
+    int x = 0;
+    for (; x < halfCols; ++x) {
+      row[x] = coverAt(x, y);
+      if (!outline && row[x] == 255) break;
     }
+    if (x < halfCols) std::fill(row + x, row + halfCols, uint8_t{255});
+    for (int m = 0; m < halfCols; ++m) row[w - 1 - m] = row[m];
+    if (h - 1 - y != y) std::copy(row, row + w, alpha.data() + static_cast<size_t>(h - 1 - y) * w);
+  }
   return alpha;
 }
 
-ShapeCache::ShapeCache(SDL_Renderer* renderer) : renderer_(renderer), now_(NowSeconds()), lastSweep_(now_) {}
+void Tint(SDL_Texture* texture, SDL_Color color) {
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+}
 
-SDL_Texture* ShapeCache::Get(ShapeSpec shape, SDL_Color color) {
+std::vector<MaskPart> PlanMask(const std::vector<uint8_t>& cov, int w, int h) {
+  std::vector<MaskPart> parts;
+  if (w <= 0 || h <= 0 || cov.size() != static_cast<size_t>(w) * h) return parts;
+  auto at = [&](int x, int y) { return cov[static_cast<size_t>(y) * w + x]; };
+  // The core: centred, [cx, w - cx) x [cy, h - cy), every pixel the centre's coverage. Rows are
+  // tried from the middle outwards; each row's uniform span around the centre narrows the core.
+  const uint8_t centre = at(w / 2, h / 2);
+  int bestCx = w, bestCy = h;
+  long bestArea = 0;
+  int cx = 0;
+  for (int y = (h - 1) / 2; y >= 0; --y) {
+    int a = w / 2;  // first column of this row's (and its mirror's) uniform span
+    auto uniform = [&](int x) { return at(x, y) == centre && at(w - 1 - x, y) == centre && at(x, h - 1 - y) == centre &&
+                                       at(w - 1 - x, h - 1 - y) == centre; };
+    if (!uniform(a)) break;
+    while (a > 0 && uniform(a - 1)) --a;
+    cx = std::max(cx, a);
+    const long area = static_cast<long>(w - 2 * cx) * (h - 2 * y);
+    if (area > bestArea) bestArea = area, bestCx = cx, bestCy = y;
+  }
+  if (bestArea == 0) return {{{0, 0, w, h}, -1}};
+  const int cxw = bestCx, cyh = bestCy;
+  if (centre > 0) parts.push_back({{cxw, cyh, w - 2 * cxw, h - 2 * cyh}, centre});
+
+  // A band of the rim: filled row by row (or column by column) where each row (column) has one
+  // coverage, runs of equal rows merged; otherwise copied whole.
+  auto band = [&](SDL_Rect r, bool byRows) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const int lines = byRows ? r.h : r.w, length = byRows ? r.w : r.h;
+    std::vector<uint8_t> value(static_cast<size_t>(lines));
+    for (int i = 0; i < lines; ++i) {
+      const uint8_t v = byRows ? at(r.x, r.y + i) : at(r.x + i, r.y);
+      for (int j = 1; j < length; ++j)
+        if ((byRows ? at(r.x + j, r.y + i) : at(r.x + i, r.y + j)) != v) {
+          parts.push_back({r, -1});
+          return;
+        }
+      value[static_cast<size_t>(i)] = v;
+    }
+    for (int i = 0; i < lines;) {
+      int j = i + 1;
+      while (j < lines && value[static_cast<size_t>(j)] == value[static_cast<size_t>(i)]) ++j;
+      if (value[static_cast<size_t>(i)] > 0) {
+        SDL_Rect run = byRows ? SDL_Rect{r.x, r.y + i, r.w, j - i} : SDL_Rect{r.x + i, r.y, j - i, r.h};
+        parts.push_back({run, value[static_cast<size_t>(i)]});
+      }
+      i = j;
+    }
+  };
+  const int midW = w - 2 * cxw, midH = h - 2 * cyh;
+  band({cxw, 0, midW, cyh}, true);            // above the core
+  band({cxw, h - cyh, midW, cyh}, true);      // below
+  band({0, cyh, cxw, midH}, false);           // left of it
+  band({w - cxw, cyh, cxw, midH}, false);     // right
+  for (SDL_Rect corner : {SDL_Rect{0, 0, cxw, cyh}, SDL_Rect{w - cxw, 0, cxw, cyh}, SDL_Rect{0, h - cyh, cxw, cyh},
+                          SDL_Rect{w - cxw, h - cyh, cxw, cyh}})
+    if (corner.w > 0 && corner.h > 0) parts.push_back({corner, -1});
+  return parts;
+}
+
+ShapeCache::ShapeCache(SDL_Renderer* renderer) : renderer_(renderer), now_(NowSeconds()), lastSweep_(now_) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+ShapeCache::Entry* ShapeCache::Find(ShapeSpec shape) {
   if (shape.w < 1 || shape.h < 1 || shape.w > kMaxSide || shape.h > kMaxSide) return nullptr;
   auto quantise = [](float v) { return std::isfinite(v) ? std::round(std::clamp(v, 0.0f, 1e4f) * kQuantum) / kQuantum : 0; };
   const bool rounded = shape.kind == ShapeKind::RoundedRect, icon = shape.kind == ShapeKind::Icon;
@@ -96,42 +179,160 @@ SDL_Texture* ShapeCache::Get(ShapeSpec shape, SDL_Color color) {
   shape.stroke = icon ? 0 : quantise(shape.stroke);
   if (!icon) shape.icon = engine::IconKind::None;
 
-  const Key key{shape, (Uint32{color.r} << 24) | (Uint32{color.g} << 16) | (Uint32{color.b} << 8) | color.a};
-  auto it = cache_.find(key);
+  auto it = cache_.find(shape);
   if (it != cache_.end()) {
     it->second.lastUse = now_;
-    return it->second.texture;
+    it->second.lastFrame = frame_;
+    return &it->second;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, shape.w, shape.h);
-  if (!texture) {
-    WarnOnce(std::string("shape texture could not be made: ") + SDL_GetError());
+  Entry entry;
+  entry.lastUse = now_;
+  entry.lastFrame = frame_;
+  entry.coverage = ShapeCoverage(shape);
+  if (software_) {
+    entry.parts = PlanMask(entry.coverage, shape.w, shape.h);
+    entry.bytes = entry.coverage.size() + entry.parts.size() * sizeof(MaskPart) + 128;
+  } else {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, shape.w, shape.h);
+    if (!texture) {
+      WarnOnce(std::string("shape texture could not be made: ") + SDL_GetError());
+      return nullptr;
+    }
+    pixels_.resize(entry.coverage.size());
+    std::transform(entry.coverage.begin(), entry.coverage.end(), pixels_.begin(),
+                   [](uint8_t a) { return (Uint32{a} << 24) | 0xFFFFFFu; });
+    SDL_UpdateTexture(texture, nullptr, pixels_.data(), shape.w * 4);
+    if (pixels_.capacity() > (256u << 10)) std::vector<Uint32>().swap(pixels_);  // a big scratch is not kept
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // icons are stretched for partial fills and huge sizes
+    entry.texture = texture;
+    std::vector<uint8_t>().swap(entry.coverage);  // the texture holds it
+    entry.bytes = static_cast<size_t>(shape.w) * shape.h * 4 + 128;
+  }
+  bytes_ += entry.bytes;
+  return &cache_.emplace(shape, std::move(entry)).first->second;
+}
+
+SDL_Texture* ShapeCache::Bake(const Entry& e, int w, int h, SDL_Color color, const SDL_Rect* rects, int count) {
+  if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    // Some room to spare, so that a few growing shapes do not remake it every time.
+    scratchW_ = std::max(scratchW_, std::min(kMaxSide, (w + 63) / 64 * 64));
+    scratchH_ = std::max(scratchH_, std::min(kMaxSide, (h + 63) / 64 * 64));
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratch_) {
+      WarnOnce(std::string("shape scratch texture could not be made: ") + SDL_GetError());
+      scratchW_ = scratchH_ = 0;
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeLinear);
+  }
+  scratchNeed_ = std::max(scratchNeed_, static_cast<long>(w) * h);
+  // Locking waits for queued copies of the scratch's last contents to be drawn.
+  void* pixels = nullptr;
+  int pitch = 0;
+  const SDL_Rect all{0, 0, w, h};
+  if (SDL_LockTexture(scratch_, &all, &pixels, &pitch) != 0) {
+    WarnOnce(std::string("shape scratch texture could not be locked: ") + SDL_GetError());
     return nullptr;
   }
-  const std::vector<uint8_t> alpha = ShapeCoverage(shape);
-  std::vector<Uint32> pixels(alpha.size());
-  const Uint32 rgb = (Uint32{color.r} << 16) | (Uint32{color.g} << 8) | color.b;
-  std::transform(alpha.begin(), alpha.end(), pixels.begin(),
-                 [&](uint8_t a) { return (static_cast<Uint32>((a * color.a + 127) / 255) << 24) | rgb; });
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), shape.w * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // icons are stretched for partial fills and huge sizes
-  const size_t bytes = pixels.size() * 4 + 128;
-  cache_.emplace(key, Entry{texture, now_, bytes});
-  bytes_ += bytes;
-  return texture;
+  Uint32 lut[256];
+  for (int c = 0; c < 256; ++c) lut[c] = TintedPixel(static_cast<uint8_t>(c), color);
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& r = rects[i];
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const uint8_t* m = e.coverage.data() + static_cast<size_t>(y) * w + r.x;
+      Uint32* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch) + r.x;
+      for (int x = 0; x < r.w; ++x) out[x] = lut[m[x]];
+    }
+  }
+  SDL_UnlockTexture(scratch_);
+  return scratch_;
+}
+
+bool ShapeCache::Draw(ShapeSpec shape, SDL_Color color, const SDL_Rect& box) {
+  Entry* e = Find(shape);
+  if (!e) return false;
+  if (!software_) {
+    Tint(e->texture, color);
+    SDL_RenderCopy(renderer_, e->texture, nullptr, &box);
+    return true;
+  }
+  // Only what can show is baked and copied: the clip rectangle within the target.
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(renderer_, &view.w, &view.h);
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&view, &clip, &view)) return true;
+  }
+  copies_.clear();
+  bool filled = false;
+  for (const MaskPart& part : e->parts) {
+    if (part.coverage == 0) continue;  // a blended copy of nothing changes nothing
+    if (part.coverage == 255 && color.a == 255) {
+      // Covers its pixels outright, as a copy of opaque pixels would: a plain fill.
+      if (!filled) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        filled = true;
+      }
+      const SDL_Rect dst{box.x + part.rect.x, box.y + part.rect.y, part.rect.w, part.rect.h};
+      SDL_RenderFillRect(renderer_, &dst);
+      continue;
+    }
+    const SDL_Rect dst{box.x + part.rect.x, box.y + part.rect.y, part.rect.w, part.rect.h};
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&dst, &view, &shown)) copies_.push_back({shown.x - box.x, shown.y - box.y, shown.w, shown.h});
+  }
+  if (filled) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (copies_.empty()) return true;
+  SDL_Texture* scratch = Bake(*e, box.w, box.h, color, copies_.data(), static_cast<int>(copies_.size()));
+  if (!scratch) return false;
+  for (const SDL_Rect& r : copies_) {
+    const SDL_Rect dst{box.x + r.x, box.y + r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, scratch, &r, &dst);
+  }
+  return true;
+}
+
+SDL_Texture* ShapeCache::Tinted(ShapeSpec shape, SDL_Color color, SDL_Rect& src) {
+  Entry* e = Find(shape);
+  if (!e) return nullptr;
+  src = {0, 0, shape.w, shape.h};
+  if (!software_) {
+    Tint(e->texture, color);
+    return e->texture;
+  }
+  return Bake(*e, shape.w, shape.h, color, &src, 1);
 }
 
 void ShapeCache::EndFrame() {
   now_ = NowSeconds();
-  if (now_ - lastSweep_ < kSweepSeconds && bytes_ <= kBudgetBytes) return;
-  lastSweep_ = now_;
-  EvictTextures(cache_, bytes_, now_, kIdleSeconds, kBudgetBytes);
+  if (now_ - lastSweep_ >= kSweepSeconds || bytes_ > kBudgetBytes) {
+    lastSweep_ = now_;
+    TrimTextureCache(cache_, bytes_, kBudgetBytes, frame_, now_, kIdleSeconds);
+  }
+  // A scratch grown for one big shape is not kept once frames need far less.
+  const long scratchArea = static_cast<long>(scratchW_) * scratchH_;
+  if (scratch_ && scratchArea > (128L << 10) && scratchArea > 4 * scratchNeed_) {
+    SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    scratchW_ = scratchH_ = 0;
+  }
+  scratchNeed_ = 0;
+  ++frame_;
 }
 
 void ShapeCache::Forget() {
-  for (auto& [shape, entry] : cache_) SDL_DestroyTexture(entry.texture);
+  for (auto& [shape, entry] : cache_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   cache_.clear();
   bytes_ = 0;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  scratchW_ = scratchH_ = 0;
 }
 
 }  // namespace platform::sdl

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/sdl/sdl_texture_cache.h"
 #include "platform/sdl/sdl_util.h"
 
 namespace platform::sdl {
 namespace {
 
 constexpr double kMaxIdleSeconds = 3;
-constexpr size_t kBudgetBytes = 48u << 20;
 constexpr int kMaxTextureSide = 8192;
 
 struct Glyph {
@@ -160,9 +160,21 @@ class Layout {
   std::vector<std::pair<size_t, size_t>> Lines(int maxWidth) {
     const int limit = maxWidth > 0 ? maxWidth : std::numeric_limits<int>::max();
     std::vector<std::pair<size_t, size_t>> lines;
+    const std::vector<Token> tokens = Tokenize(g_);
+    // Most labels fit their width whole: one measure of the whole text then gives the line the
+    // word-by-word filling below would give (it ends after the last word; opening spaces stay).
+    if (maxWidth > 0 && std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Token::Newline; })) {
+      size_t end = 0;
+      bool word = false;
+      for (const Token& t : tokens) {
+        if (t.kind == Token::Word) end = t.end, word = true;
+        else if (!word && t.begin == 0) end = t.end;
+      }
+      if (Width(0, end) <= limit) return {{0, end}};
+    }
     size_t ls = 0, le = 0;  // the line being filled
     bool empty = true;
-    for (const Token& t : Tokenize(g_)) {
+    for (const Token& t : tokens) {
       if (t.kind == Token::Newline) {
         lines.push_back({ls, le});
         ls = le = t.end;
@@ -171,6 +183,11 @@ class Layout {
       }
       if (t.kind == Token::Space) {
         if (empty && ls == t.begin) le = t.end;  // spaces opening a paragraph are kept
+        continue;
+      }
+      if (maxWidth <= 0) {  // unwrapped: nothing to measure
+        le = t.end;
+        empty = false;
         continue;
       }
       if (!empty && Width(ls, t.end) > limit) {  // the word goes to a new line
@@ -223,7 +240,7 @@ void MaxAlphaBlit(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer), now_(NowSeconds()) {
   if (fonts_.HasAnyFont()) engine::Log::Infof("fonts: ", fonts_.Describe());
 }
 
@@ -378,7 +395,8 @@ void TextRenderer::Draw(const engine::DrawCmd& cmd) {
     it = cache_.emplace(key, e).first;
   }
   Entry& e = it->second;
-  e.lastUse = NowSeconds();
+  e.lastUse = now_;
+  e.lastFrame = frame_;
   if (!e.texture) return;
 
   const engine::Rect& r = cmd.rect;
@@ -398,6 +416,10 @@ void TextRenderer::Draw(const engine::DrawCmd& cmd) {
   }
 }
 
-void TextRenderer::EndFrame() { EvictTextures(cache_, bytes_, NowSeconds(), kMaxIdleSeconds, kBudgetBytes); }
+void TextRenderer::EndFrame() {
+  now_ = NowSeconds();
+  TrimTextureCache(cache_, bytes_, kBudgetBytes, frame_, now_, kMaxIdleSeconds);
+  ++frame_;
+}
 
 }  // namespace platform::sdl

@@ -1,10 +1,13 @@
 // Text labels for the SDL renderer: lays rich text out (colour spans on shared lines, word
 // wrapping across spans, Korean and CJK breaks, font fallback per run of characters), renders
-// it once into a texture and keeps that texture while the label stays unchanged.
+// it once into a texture and keeps that texture while the label stays unchanged, within a
+// small memory budget (labels not drawn for a while, or the least recently drawn beyond the
+// budget, are freed and rendered again when they come back).
 #pragma once
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -22,17 +25,21 @@ class TextRenderer {
 
   // Draws a Text command: each span in its colour, alpha times the command colour's alpha.
   void Draw(const engine::DrawCmd& cmd);
-  // Frees textures unused for a few seconds or beyond the memory budget; call once per frame.
+  // Frees textures unused for a few seconds or beyond the memory budget (never one drawn in
+  // the frame just finished); call once per frame.
   void EndFrame();
   void Forget();  // drops every cached texture
   bool HasHangulFont() const { return fonts_.HasHangul(); }
   size_t CachedCount() const { return cache_.size(); }
+  size_t CachedBytes() const { return bytes_; }
+  static constexpr size_t kBudgetBytes = 8u << 20;
 
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     double lastUse = 0;
+    uint64_t lastFrame = 0;
     size_t bytes = 0;
   };
   SDL_Surface* Render(const engine::DrawCmd& cmd, float alphaScale);
@@ -41,7 +48,9 @@ class TextRenderer {
   FontLibrary fonts_;
   std::unordered_map<std::string, Entry> cache_;
   size_t bytes_ = 0;
-  std::string key_;  // scratch for the cache key
+  uint64_t frame_ = 1;  // counts EndFrame calls
+  double now_;          // the clock at the last EndFrame
+  std::string key_;     // scratch for the cache key
 };
 
 }  // namespace platform::sdl

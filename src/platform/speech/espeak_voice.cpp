@@ -40,6 +40,9 @@ class EspeakVoice : public engine::Voice {
     }
     return engine::AudioClip::FromPcm16("speech", samples.data(), samples.size(), rate_, 1);
   }
+  // The speech service's worker thread then makes every clip: espeak-ng is used by that one
+  // thread alone after it has started here.
+  bool RunsOffMainThread() const override { return true; }
 
  private:
   int rate_;
