@@ -15,6 +15,7 @@
 #include "engine/draw_list.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_shapes.h"
 
 namespace {
 
@@ -182,6 +183,22 @@ void BM_SdlSoftwareFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SdlSoftwareFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Rasterising the masks of the lobby's first frame: its two glows, the word card, the play
+// button and the six menu buttons (fills and outlines). Target: under 2 ms.
+void BM_ShapeMasksOfTheLobby(benchmark::State& state) {
+  using platform::sdl::ShapeKind;
+  const platform::sdl::ShapeSpec shapes[] = {
+      {ShapeKind::Ellipse, 750, 550, 0, 0},        {ShapeKind::Ellipse, 450, 450, 0, 0},
+      {ShapeKind::RoundedRect, 480, 280, 28, 0},   {ShapeKind::RoundedRect, 480, 280, 28, 2},
+      {ShapeKind::RoundedRect, 390, 95, 47.5f, 0}, {ShapeKind::RoundedRect, 153, 78, 18, 0},
+      {ShapeKind::RoundedRect, 153, 78, 18, 2},    {ShapeKind::RoundedRect, 160, 60, 30, 0},
+      {ShapeKind::Ellipse, 60, 60, 0, 0},          {ShapeKind::Ellipse, 52, 52, 0, 0},
+  };
+  for (auto _ : state)
+    for (const auto& s : shapes) benchmark::DoNotOptimize(platform::sdl::ShapeCoverage(s));
+}
+BENCHMARK(BM_ShapeMasksOfTheLobby)->Unit(benchmark::kMillisecond);
 
 // Finding and opening the primary font, as the first frame does. Target: under 2 ms (the files
 // Debian installs are opened directly; fontconfig is not started).

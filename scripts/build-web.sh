@@ -20,9 +20,12 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 version="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["app"]["version"])' "$root/assets/settings.json")"
 
 # The JSON headers alone, not the host's C library.
+# Copied with their times kept (and only when changed), so that builds stay incremental.
 mkdir -p "$out/include"
-rm -rf "$out/include/nlohmann"
-cp -r /usr/include/nlohmann "$out/include/"
+if ! diff -rq /usr/include/nlohmann "$out/include/nlohmann" >/dev/null 2>&1; then
+  rm -rf "$out/include/nlohmann"
+  cp -rp /usr/include/nlohmann "$out/include/"
+fi
 
 # Sources: the engine and the game (as scripts/check-web.sh checks them), the browser backend,
 # the vector geometry the desktop's icons are made of, and the browser's entry point.

@@ -13,8 +13,10 @@ if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and metadata.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox clang libclang-rt-14-dev
     desktop-file-utils appstream)
-  # The browser version is built with Emscripten and driven in Chromium by an npm package.
-  packages+=(emscripten chromium npm)
+  # The browser version is built with Emscripten and driven in Chromium by an npm package
+  # (Debian's npm only where no npm is installed already, e.g. with another Node.js).
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -17,11 +17,18 @@ const MolbaneWeb = (() => {
   const canvas = document.getElementById('game');
   const ctx = canvas.getContext('2d', { alpha: false });
   const params = new URLSearchParams(location.search);
-  const FONT = '"Noto Sans KR", "Apple SD Gothic Neo", "Malgun Gothic", NanumGothic, "Noto Sans CJK KR", ' +
-    '"Noto Sans CJK JP", "Hiragino Sans", sans-serif';
+  // The browser's own fonts, Korean first; Japanese and Chinese devices get their own forms of
+  // the shared ideographs first.
+  const FONTS = {
+    ko: '"Noto Sans KR", "Apple SD Gothic Neo", "Malgun Gothic", NanumGothic, "Noto Sans CJK KR"',
+    ja: '"Hiragino Sans", "Yu Gothic", "Noto Sans JP", "Noto Sans CJK JP"',
+    zh: '"PingFang SC", "Microsoft YaHei", "Noto Sans SC", "Noto Sans CJK SC"',
+  };
+  const language = (params.get('lang') || navigator.language || 'ko').slice(0, 2).toLowerCase();
+  const FONT = [FONTS[language], FONTS.ko, FONTS.ja, 'sans-serif'].filter(Boolean).join(', ');
   // What the page reports for tests and measurements (window.molbane).
   const status = { startedAt: performance.now(), lobbyAt: null, state: null, autoplay: null, ended: false,
-    frames: [], roundFrames: [], texts: [], storage: 'loading', errors: [] };
+    frames: [], roundFrames: [], texts: [], textBoxes: [], storage: 'loading', errors: [] };
   window.molbane = status;
 
   // ---- the canvas: CSS size from the stage, pixels from the device pixel ratio ------------
@@ -295,7 +302,9 @@ const MolbaneWeb = (() => {
       texts.set(key, entry);
     }
     entry.used = frameNumber;
-    status.texts.push(spans.map((s) => s.text).join(''));
+    const shown = spans.map((s) => s.text).join('');
+    status.texts.push(shown);
+    status.textBoxes.push([shown, x, y, w, h]);
     const tx = alignH === 0 ? x : alignH === 2 ? x + w - entry.w : x + (w - entry.w) / 2;
     const ty = alignV === 0 ? y : alignV === 2 ? y + h - entry.h : y + (h - entry.h) / 2;
     ctx.globalAlpha = drawAlpha;
@@ -335,6 +344,7 @@ const MolbaneWeb = (() => {
   function drawFrame(ops, textBytes, clear) {
     ++frameNumber;
     status.texts = [];
+    status.textBoxes = [];
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = css(clear[0], clear[1], clear[2], 1);

@@ -111,7 +111,10 @@ engine::Routine SM::RandomSequence() {
     const engine::AudioClip track = bgms[engine::Random::Range(0, static_cast<int>(bgms.size()))];
     if (listening && ahead && !track.IsRendered()) {
       engine::ClipPrerender::Offer({track}, true);
-      co_await engine::WaitUntil([track] { return track.IsRendered(); });
+      // The predicate holds a pointer, not a clip: a capture with a destructor in a co_await
+      // temporary is destroyed twice by GCC 12.
+      const engine::AudioClip* chosen = &track;
+      co_await engine::WaitUntil([chosen] { return chosen->IsRendered(); });
     }
     PlayBgm(track, false, false);
     // After a render on this thread, the next frame's time step is the render (capped), not

@@ -37,6 +37,12 @@ std::string_view Piece(const MyDicInfo& word, int index) {
 
 namespace {
 
+uint64_t Hash(std::string_view text) {
+  uint64_t h = 14695981039346656037u;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211u;
+  return h;
+}
+
 // One deal's words and the pieces given so far (-1: none yet).
 class Apart {
  public:
@@ -92,20 +98,33 @@ class Apart {
 
 bool ChooseApart(const MyDicInfo* const* words, int count, const int* wanted, int* chosen) {
   auto keepWanted = [&] { return std::copy(wanted, wanted + count, chosen), false; };
+  // Most deals clash nowhere: then every wanted piece stays. Texts are told apart by a hash
+  // first (most of a round's words are alike in length).
+  constexpr int kQuick = 64;
+  const bool shown = PiecesShown();
+  bool clash = count > kQuick;
+  if (!clash) {
+    uint64_t idHash[kQuick], pieceHash[kQuick];
+    std::string_view pieces[kQuick];
+    for (int i = 0; i < count; ++i) {
+      idHash[i] = Hash(words[i]->id);
+      pieces[i] = Piece(*words[i], wanted[i]);
+      pieceHash[i] = shown ? Hash(pieces[i]) : 0;
+    }
+    auto same = [](uint64_t ha, std::string_view a, uint64_t hb, std::string_view b) { return ha == hb && a == b; };
+    for (int i = 0; i < count && !clash; ++i)
+      for (int j = i + 1; j < count && !clash; ++j) {
+        if (same(idHash[i], words[i]->id, idHash[j], words[j]->id)) return keepWanted();  // the word tiles clash
+        clash = shown && (same(pieceHash[i], pieces[i], pieceHash[j], pieces[j]) ||
+                          same(pieceHash[i], pieces[i], idHash[j], words[j]->id) ||
+                          same(pieceHash[j], pieces[j], idHash[i], words[i]->id));
+      }
+    if (!clash) return std::copy(wanted, wanted + count, chosen), true;
+  }
   for (int i = 0; i < count; ++i)
     for (int j = i + 1; j < count; ++j)
       if (words[i]->id == words[j]->id) return keepWanted();  // the word tiles themselves clash
-  if (!PiecesShown()) return std::copy(wanted, wanted + count, chosen), true;
-  // Most deals clash nowhere: then every wanted piece stays.
-  bool clash = false;
-  std::string_view texts[64];
-  if (count <= 64) {
-    for (int i = 0; i < count; ++i) texts[i] = Piece(*words[i], wanted[i]);
-    for (int i = 0; i < count && !clash; ++i)
-      for (int j = i + 1; j < count && !clash; ++j)
-        clash = texts[i] == texts[j] || texts[i] == words[j]->id || texts[j] == words[i]->id;
-  }
-  if (count <= 64 && !clash) return std::copy(wanted, wanted + count, chosen), true;
+  if (!shown) return std::copy(wanted, wanted + count, chosen), true;
   Apart apart(words, count, chosen);
   for (int i = 0; i < count; ++i) {
     if (apart.Free(i, apart.Text(i, wanted[i]))) chosen[i] = wanted[i];

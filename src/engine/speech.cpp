@@ -124,6 +124,7 @@ void Speech::Install(std::unique_ptr<Voice> voice) {
   s.StopWorker();
   s.kept.clear();
   s.wanted.clear();
+  if (s.channel) s.channel->Stop();  // what the old voice said ends with it
   s.voice = std::move(voice);
   if (s.voice && s.voice->RunsOffMainThread()) {
     s.worker = std::make_unique<Worker>();

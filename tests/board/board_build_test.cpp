@@ -188,3 +188,24 @@ TEST_F(BoardFixture, BoardCentreAndTearDown) {
   board->gameObject()->GetComponentsInChildren(after, true);
   EXPECT_EQ(after.size(), kept.size());
 }
+
+// Words built to clash (several share 배 or 하늘, one has a piece that is another's English
+// word): however the pieces are drawn, no two words of a deal show the same text.
+TEST_F(BoardFixture, BoardWordsNeverShowTheSameText) {
+  const char* meanings[] = {"배", "배,복부", "배,선박,보트", "하늘", "하늘,천국", "word7,일곱", "곰", "참다", "배,갑판"};
+  for (int i = 0; i < 9; ++i) sheet.arr[static_cast<size_t>(i)].meanKorea = meanings[i];
+  std::set<std::string> shownForBelly;
+  for (int seed = 0; seed < 300; ++seed) {
+    engine::Random::InitState(seed);
+    ASSERT_TRUE(Build(12, 4, 9, seed));
+    std::map<std::string, int> owner;  // text -> the word showing it
+    for (Vec3Int c : board->usedItemCoords) {
+      const BoardItemWord* t = board->ItemAt(c);
+      const std::string shown = t->isEnglishWord ? t->word : t->mean;
+      const auto [it, fresh] = owner.emplace(shown, t->seqNum);
+      EXPECT_TRUE(fresh || it->second == t->seqNum) << "seed " << seed << ": \"" << shown << "\" on two words";
+      if (!t->isEnglishWord && t->seqNum == 1) shownForBelly.insert(t->mean);
+    }
+  }
+  EXPECT_EQ(shownForBelly, (std::set<std::string>{"복부"}));  // 배 is the pear's only piece
+}

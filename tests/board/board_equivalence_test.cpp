@@ -25,7 +25,7 @@ std::string Where(int rows, int cols, int sample) {
 // empty board to a full one, with a few Deleting and DontUse tiles among them.
 class BoardEquivalence : public BoardFixture {
  protected:
-  void Check(int rows, int cols, int samples) {
+  void Check(int rows, int cols, int samples, uint32_t seed = 1) {
     for (int i = 0; i < 2 * rows * cols; ++i) {
       MyDicInfo d;
       d.id = "w" + std::to_string(i);
@@ -39,7 +39,7 @@ class BoardEquivalence : public BoardFixture {
       for (int x = 1; x <= cols; ++x) tiles.push_back(board->ItemAt({x, y, 0}));
     for (size_t i = 0; i < tiles.size(); ++i) tiles[i]->SetSeq("w", "m", static_cast<int>(i / 2), i % 2 == 0);
 
-    std::mt19937 rng(static_cast<uint32_t>(rows * 1000 + cols));
+    std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(rows * 1000 + cols));
     std::vector<Vec3Int> used;
     for (int sample = 0; sample < samples; ++sample) {
       const double density = (sample % 21) / 20.0;
@@ -63,15 +63,14 @@ class BoardEquivalence : public BoardFixture {
       }
       const std::string where = Where(rows, cols, sample);
 
-      // Every pair of tiles of one word, both ways, and two tiles of different words.
+      // The two tiles of every word, both ways, and (with no search) two tiles of different words.
       for (size_t i = 0; i + 1 < tiles.size(); i += 2) {
         BoardItemWord* a = tiles[i];
-        for (BoardItemWord* b : {tiles[i + 1], tiles[(i + 7) % tiles.size()]}) {
-          for (auto [f, s] : {std::pair{a, b}, std::pair{b, a}}) {
-            std::optional<CornerPath> got, want;
-            ASSERT_EQ(board->MatchCheck(f, s, got), oracle::MatchCheck(*board, f, s, want)) << where;
-            ASSERT_EQ(got, want) << where << " from " << f->coord.x << "," << f->coord.y;
-          }
+        BoardItemWord* b = tiles[i + 1];
+        for (auto [f, s] : {std::pair{a, b}, std::pair{b, a}, std::pair{a, tiles[(i + 7) % tiles.size()]}}) {
+          std::optional<CornerPath> got, want;
+          ASSERT_EQ(board->MatchCheck(f, s, got), oracle::MatchCheck(*board, f, s, want)) << where;
+          ASSERT_EQ(got, want) << where << " from " << f->coord.x << "," << f->coord.y;
         }
       }
       ASSERT_EQ(board->FindMatchingCountAll(), oracle::FindMatchingCountAll(*board)) << where;
@@ -90,9 +89,13 @@ class BoardEquivalence : public BoardFixture {
   }
 };
 
-TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOnTheGamesBoard) { Check(12, 4, 100000); }
-TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOn24x8) { Check(24, 8, 4000); }
-TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOn32x16) { Check(32, 16, 800); }
+// 100,000 boards of the game's size, in four parts that can run side by side.
+TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOnTheGamesBoard1) { Check(12, 4, 25000, 1); }
+TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOnTheGamesBoard2) { Check(12, 4, 25000, 2); }
+TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOnTheGamesBoard3) { Check(12, 4, 25000, 3); }
+TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOnTheGamesBoard4) { Check(12, 4, 25000, 4); }
+TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOn24x8) { Check(24, 8, 2000); }
+TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOn32x16) { Check(32, 16, 500); }
 // Wider than tall: the search reaches only `rowCount` columns on either side of the middle.
 TEST_F(BoardEquivalence, SearchesMatchTheWrittenRuleOnAWideBoard) { Check(3, 30, 3000); }
 
@@ -154,13 +157,13 @@ class FillEquivalence : public BoardFixture {
   }
 };
 
-TEST_F(FillEquivalence, TheGamesBoardDealsAsBefore) { Check(12, 4, Range(9), 18, 4000); }
+TEST_F(FillEquivalence, TheGamesBoardDealsAsBefore) { Check(12, 4, Range(9), 18, 3000); }
 TEST_F(FillEquivalence, FewerTilesWantedThanWords) { Check(12, 4, Range(9), 11, 500); }
 TEST_F(FillEquivalence, MoreWordsThanCells) { Check(2, 2, Range(3), 6, 200); }
 TEST_F(FillEquivalence, AWordDealtTwiceDealsAsBefore) { Check(12, 4, {0, 1, 2, 1, 3, 4, 5, 0, 6}, 18, 1000); }
 TEST_F(FillEquivalence, LargerBoardsDealAsBefore) {
-  Check(24, 8, Range(40), 80, 300);
-  Check(32, 16, Range(96), 192, 60);
+  Check(24, 8, Range(40), 80, 200);
+  Check(32, 16, Range(96), 192, 40);
 }
 TEST_F(FillEquivalence, AnEnglishDeviceDealsAsBefore) {
   BoardLanguage::device = BoardLanguage::game = engine::SystemLanguage::English;

@@ -140,3 +140,89 @@ TEST(TestWordFilter, PassibleWords) {
 }
 
 }  // namespace
+
+// ---- words whose tiles would read alike --------------------------------------------------
+
+namespace {
+
+// A small sheet built to clash: "pear" and "ship" share the piece 배, "belly" has 배 and 복부,
+// "boat" has 배 and 선박, "tv" is an English word that is also a piece of "television", and
+// "bear" is listed twice.
+class TileTextsFixture : public TestWordFixture {
+ protected:
+  void SetUp() override {
+    sheet.LoadFromText(Row("apple", "사과") + Row("pear", "배") + Row("ship", "배") + Row("belly", "배,복부") +
+                       Row("boat", "배,선박") + Row("tv", "티비") + Row("television", "tv,텔레비전") + Row("bear", "곰") +
+                       Row("bear", "참다"));
+  }
+  void TearDown() override { DealLanguage::device = DealLanguage::game = engine::SystemLanguage::Korean; }
+  static std::string Row(const std::string& id, const std::string& meanKorea) {
+    return "#\t" + id + "\t1\tN\t0\t" + meanKorea + "\ta\tb\tc\td\r\n";
+  }
+  const MyDicInfo* Word(const std::string& id) const {
+    for (const MyDicInfo& w : sheet.arr)
+      if (w.id == id) return &w;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(TileTextsFixture, ChoosingPiecesKeepsEveryTextApart) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> words;
+    std::vector<int> wanted, chosen;  // chosen empty: no choice keeps them apart
+  };
+  const Case cases[] = {
+      {"nothing clashes: the drawn pieces stay", {"apple", "belly", "boat"}, {0, 1, 1}, {0, 1, 1}},
+      {"a later word moves to its next piece", {"belly", "boat"}, {0, 0}, {0, 1}},
+      {"an earlier word gives its piece up", {"belly", "pear"}, {0, 0}, {1, 0}},
+      {"a piece that is another word's English word", {"tv", "television"}, {0, 0}, {0, 1}},
+      {"two words with one piece each", {"pear", "ship"}, {0, 0}, {}},
+      {"the same English word twice", {"bear", "apple"}, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const MyDicInfo*> words;
+    for (const char* id : c.words) words.push_back(Word(id));
+    std::vector<int> chosen(words.size());
+    const bool apart = TileTexts::ChooseApart(words.data(), static_cast<int>(words.size()), c.wanted.data(), chosen.data());
+    EXPECT_EQ(apart, !c.chosen.empty()) << c.name;
+    EXPECT_EQ(chosen, c.chosen.empty() ? c.wanted : c.chosen) << c.name;
+  }
+  const MyDicInfo* bears[] = {&sheet.arr[7], &sheet.arr[8]};
+  int wanted[] = {0, 0}, chosen[2];
+  EXPECT_FALSE(TileTexts::ChooseApart(bears, 2, wanted, chosen));  // their word tiles read alike
+
+  // Shown as English words (another device or game language), only the English words can clash.
+  DealLanguage::game = engine::SystemLanguage::English;
+  const MyDicInfo* pearShip[] = {Word("pear"), Word("ship")};
+  EXPECT_TRUE(TileTexts::ChooseApart(pearShip, 2, wanted, chosen));
+  DealLanguage::device = engine::SystemLanguage::English;
+  EXPECT_EQ(TileTexts::PieceCount(*Word("belly")), 1);
+  EXPECT_EQ(TileTexts::Piece(*Word("belly"), 0), "belly");
+}
+
+// A word that cannot share a board with the words chosen before it is passed over; one that
+// can (through another piece) is chosen as before.
+TEST_F(TileTextsFixture, TheRoundsWordsNeverReadAlike) {
+  TestWord words(&sheet);
+  // Whether `id` is ever drawn beside the level word at `start`.
+  auto chosenOver = [&](int start, const std::string& id) {
+    std::set<std::string> seen;
+    for (int seed = 0; seed < 200; ++seed) {
+      engine::Random::InitState(seed);
+      words._GenerateWords(start, 9, false);
+      EXPECT_EQ(words._GetWordId(0), sheet.arr[static_cast<size_t>(start)].id);
+      for (int i = 1; i < words.totalwordCnt(); ++i) seen.insert(words._GetWordId(i));
+    }
+    return seen.count(id) > 0;
+  };
+  EXPECT_FALSE(chosenOver(2, "pear"));   // ship's only piece is pear's only piece
+  EXPECT_TRUE(chosenOver(2, "apple"));
+  EXPECT_TRUE(chosenOver(4, "belly"));   // boat can show 선박
+  EXPECT_FALSE(chosenOver(8, "bear"));   // the same English word
+  DealLanguage::game = engine::SystemLanguage::English;
+  EXPECT_TRUE(chosenOver(2, "pear"));    // pieces are not shown: pear and ship read differently
+  EXPECT_FALSE(chosenOver(8, "bear"));
+}

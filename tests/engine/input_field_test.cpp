@@ -44,9 +44,9 @@ class InputFieldTest : public ::testing::Test {
     world.Step(1 / 60.0f);
   }
 
+  std::vector<std::string> submits, ends;  // outlive the world, whose end ends the edit
   World world;
   InputField* field = nullptr;
-  std::vector<std::string> submits, ends;
 };
 
 TEST_F(InputFieldTest, EnterSubmitsTheTextOnceAndEndsTheEdit) {

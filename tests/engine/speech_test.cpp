@@ -25,6 +25,7 @@ class GatedVoice : public engine::Voice {
     std::unique_lock<std::mutex> lock(m_);
     threads_.insert(std::this_thread::get_id());
     started_.push_back(text);
+    cv_.notify_all();
     cv_.wait(lock, [&] { return open_; });
     made_.push_back(text);
     std::vector<int16_t> samples(2205 * (1 + text.size() % 3), 1000);  // 0.1 to 0.3 s
@@ -35,6 +36,10 @@ class GatedVoice : public engine::Voice {
     std::lock_guard<std::mutex> lock(m_);
     open_ = true;
     cv_.notify_all();
+  }
+  void WaitStarted() {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return !started_.empty(); });
   }
   std::vector<std::string> Made() {
     std::lock_guard<std::mutex> lock(m_);
@@ -112,6 +117,7 @@ TEST_F(SpeechTest, ReplacingTheVoiceWhileItWorksWaitsForItAndStartsAfresh) {
   GatedVoice* voice = owned.get();
   Speech::Install(std::move(owned));
   Speech::Speak("shop", "en");
+  voice->WaitStarted();
   std::thread opener([voice] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     voice->Open();

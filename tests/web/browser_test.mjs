@@ -3,7 +3,9 @@
 // round by itself (the address's autoplay switch), then reloads the page and checks that the
 // lobby is drawn with Korean text and that the level and apples were kept; then opens it where
 // storage is refused and checks that the game plays and says so, and with a damaged record,
-// which must be kept aside while the game starts afresh. Any other console error
+// which must be kept aside while the game starts afresh. The word finder's search field is
+// typed into through the page's text input, and a word file chosen with the page's file
+// picker is read by the game. Any other console error
 // or page error fails the run. Prints the page's figures: time from page load to the first
 // lobby frame (cold and warm), the compressed download, and the frame time while playing.
 // Usage: node browser_test.mjs [build-web dir] [screenshot dir]
@@ -138,6 +140,28 @@ try {
   if (content.colours < 16 || content.differingShare < 0.05) fail(`the canvas looks blank: ${JSON.stringify(content)}`);
   await page.screenshot({ path: path.join(shots, 'browser-test-lobby.png') });
 
+  // The word finder's search field types through the page's own text input (the keyboard and
+  // input method of a phone): a touch on the lobby's finder button, a word typed, Enter.
+  const finder = await page.evaluate(() => window.molbane.textBoxes.find(([t]) => t.includes('찾기')));
+  if (!finder) fail('the lobby shows no word finder button');
+  const scale = await page.evaluate(() => window.devicePixelRatio);
+  await page.touchscreen.tap((finder[1] + finder[3] / 2) / scale, (finder[2] + finder[4] / 2) / scale);
+  await waitFor(page, 'the search field taking the keyboard', () => document.activeElement?.id === 'text-input', 10);
+  await page.keyboard.type('apple');
+  await waitFor(page, 'the typed word in the search field', () => window.molbane.texts.some((t) => t.startsWith('apple')), 5);
+  await page.keyboard.press('Enter');
+  await waitFor(page, 'the word found', () => window.molbane.texts.includes('사과'), 5);
+  await page.screenshot({ path: path.join(shots, 'browser-test-finder.png') });
+  await page.keyboard.press('Escape');  // the back key closes the finder
+
+  // A custom word file chosen through the page's file picker reaches the game's word import.
+  const words = path.join(profile, 'a.txt');
+  fs.writeFileSync(words, 'apple\t사과\nriver\t강\n');
+  await page.click('#menu-button');
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), page.click('#words')]);
+  await chooser.accept([words]);
+  await waitFor(page, 'the word file read', () => window.molbane.texts.some((t) => t.includes('단어 2개를 불러왔어요')), 10);
+
   // 3. A browser that refuses storage (private mode, no quota): the game plays on from memory
   //    and says once that progress will not be kept.
   const refusing = await browser.createBrowserContext();
@@ -198,7 +222,8 @@ try {
     figures.downloadBytes += zlib.gzipSync(fs.readFileSync(path.join(root, f)), { level: 9 }).length;
   if (errors.length) fail(`the page reported errors:\n  ${errors.join('\n  ')}`);
   console.log(`browser test: one round (${played.autoplay.wins ? 'won' : 'lost'}), level ${kept.level} and ` +
-    `${kept.apples} apples kept over a reload; lobby drawn with Korean ("${hangul[0]}"); without storage ` +
+    `${kept.apples} apples kept over a reload; lobby drawn with Korean ("${hangul[0]}"); a word typed into ` +
+    'the finder and a word file read through the page; without storage ' +
     'the game plays and says that progress will not be kept; a damaged record is kept aside');
   console.log(`browser test: page load to first lobby frame ${figures.coldLobbyMs.toFixed(0)} ms (first visit), ` +
     `${figures.warmLobbyMs.toFixed(0)} ms (warm cache); download ${(figures.downloadBytes / 1048576).toFixed(2)} MiB ` +

@@ -213,42 +213,64 @@ ShapeCache::Entry* ShapeCache::Find(ShapeSpec shape) {
   return &cache_.emplace(shape, std::move(entry)).first->second;
 }
 
-SDL_Texture* ShapeCache::Bake(const Entry& e, int w, int h, SDL_Color color, const SDL_Rect* rects, int count) {
-  if (!scratch_ || scratchW_ < w || scratchH_ < h) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    // Some room to spare, so that a few growing shapes do not remake it every time.
-    scratchW_ = std::max(scratchW_, std::min(kMaxSide, (w + 63) / 64 * 64));
-    scratchH_ = std::max(scratchH_, std::min(kMaxSide, (h + 63) / 64 * 64));
-    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
-    if (!scratch_) {
-      WarnOnce(std::string("shape scratch texture could not be made: ") + SDL_GetError());
-      scratchW_ = scratchH_ = 0;
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeLinear);
+bool ShapeCache::EnsureScratch(int w, int h) {
+  if (scratch_ && scratchW_ >= w && scratchH_ >= h) return true;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratchW_ = std::max(scratchW_, w);
+  scratchH_ = std::max(scratchH_, h);
+  scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+  if (!scratch_) {
+    WarnOnce(std::string("shape scratch texture could not be made: ") + SDL_GetError());
+    scratchW_ = scratchH_ = 0;
+    return false;
   }
-  scratchNeed_ = std::max(scratchNeed_, static_cast<long>(w) * h);
-  // Locking waits for queued copies of the scratch's last contents to be drawn.
-  void* pixels = nullptr;
-  int pitch = 0;
-  const SDL_Rect all{0, 0, w, h};
-  if (SDL_LockTexture(scratch_, &all, &pixels, &pitch) != 0) {
-    WarnOnce(std::string("shape scratch texture could not be locked: ") + SDL_GetError());
-    return nullptr;
-  }
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeLinear);
+  return true;
+}
+
+bool ShapeCache::DrawCopies(const Entry& e, int w, SDL_Color color, const SDL_Rect& box) {
+  if (!EnsureScratch(kScratchSide, kScratchSide)) return false;
   Uint32 lut[256];
   for (int c = 0; c < 256; ++c) lut[c] = TintedPixel(static_cast<uint8_t>(c), color);
-  for (int i = 0; i < count; ++i) {
-    const SDL_Rect& r = rects[i];
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const uint8_t* m = e.coverage.data() + static_cast<size_t>(y) * w + r.x;
-      Uint32* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch) + r.x;
-      for (int x = 0; x < r.w; ++x) out[x] = lut[m[x]];
-    }
-  }
-  SDL_UnlockTexture(scratch_);
-  return scratch_;
+  // The pieces are packed on shelves; a full scratch is drawn and refilled. Locking waits for
+  // the queued copies of its last contents to be drawn first.
+  void* pixels = nullptr;
+  int pitch = 0;
+  pending_.clear();
+  int x = 0, y = 0, shelf = 0;
+  auto lock = [&] {
+    x = y = shelf = 0;
+    if (SDL_LockTexture(scratch_, nullptr, &pixels, &pitch) == 0) return true;
+    WarnOnce(std::string("shape scratch texture could not be locked: ") + SDL_GetError());
+    return false;
+  };
+  auto draw = [&] {
+    SDL_UnlockTexture(scratch_);
+    for (const auto& [src, dst] : pending_) SDL_RenderCopy(renderer_, scratch_, &src, &dst);
+    pending_.clear();
+  };
+  if (!lock()) return false;
+  for (const SDL_Rect& r : copies_)
+    for (int ty = r.y; ty < r.y + r.h; ty += kScratchSide)
+      for (int tx = r.x; tx < r.x + r.w; tx += kScratchSide) {
+        const int cw = std::min(kScratchSide, r.x + r.w - tx), ch = std::min(kScratchSide, r.y + r.h - ty);
+        if (x + cw > scratchW_) y += shelf, x = 0, shelf = 0;
+        if (y + ch > scratchH_) {
+          draw();
+          if (!lock()) return false;
+        }
+        for (int row = 0; row < ch; ++row) {
+          const uint8_t* m = e.coverage.data() + static_cast<size_t>(ty + row) * w + tx;
+          Uint32* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y + row) * pitch) + x;
+          for (int i = 0; i < cw; ++i) out[i] = lut[m[i]];
+        }
+        pending_.push_back({{x, y, cw, ch}, {box.x + tx, box.y + ty, cw, ch}});
+        x += cw;
+        shelf = std::max(shelf, ch);
+      }
+  draw();
+  return true;
 }
 
 bool ShapeCache::Draw(ShapeSpec shape, SDL_Color color, const SDL_Rect& box) {
@@ -287,14 +309,7 @@ bool ShapeCache::Draw(ShapeSpec shape, SDL_Color color, const SDL_Rect& box) {
     if (SDL_IntersectRect(&dst, &view, &shown)) copies_.push_back({shown.x - box.x, shown.y - box.y, shown.w, shown.h});
   }
   if (filled) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (copies_.empty()) return true;
-  SDL_Texture* scratch = Bake(*e, box.w, box.h, color, copies_.data(), static_cast<int>(copies_.size()));
-  if (!scratch) return false;
-  for (const SDL_Rect& r : copies_) {
-    const SDL_Rect dst{box.x + r.x, box.y + r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, scratch, &r, &dst);
-  }
-  return true;
+  return copies_.empty() || DrawCopies(*e, shape.w, color, box);
 }
 
 SDL_Texture* ShapeCache::Tinted(ShapeSpec shape, SDL_Color color, SDL_Rect& src) {
@@ -305,7 +320,24 @@ SDL_Texture* ShapeCache::Tinted(ShapeSpec shape, SDL_Color color, SDL_Rect& src)
     Tint(e->texture, color);
     return e->texture;
   }
-  return Bake(*e, shape.w, shape.h, color, &src, 1);
+  // The whole shape at the scratch's corner (it grows for a big icon, and shrinks again).
+  if (!EnsureScratch(shape.w, shape.h)) return nullptr;
+  scratchNeed_ = std::max(scratchNeed_, static_cast<long>(shape.w) * shape.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scratch_, nullptr, &pixels, &pitch) != 0) {
+    WarnOnce(std::string("shape scratch texture could not be locked: ") + SDL_GetError());
+    return nullptr;
+  }
+  Uint32 lut[256];
+  for (int c = 0; c < 256; ++c) lut[c] = TintedPixel(static_cast<uint8_t>(c), color);
+  for (int row = 0; row < shape.h; ++row) {
+    const uint8_t* m = e->coverage.data() + static_cast<size_t>(row) * shape.w;
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch);
+    for (int i = 0; i < shape.w; ++i) out[i] = lut[m[i]];
+  }
+  SDL_UnlockTexture(scratch_);
+  return scratch_;
 }
 
 void ShapeCache::EndFrame() {
@@ -314,9 +346,9 @@ void ShapeCache::EndFrame() {
     lastSweep_ = now_;
     TrimTextureCache(cache_, bytes_, kBudgetBytes, frame_, now_, kIdleSeconds);
   }
-  // A scratch grown for one big shape is not kept once frames need far less.
+  // A scratch grown for one big icon is not kept once frames need far less.
   const long scratchArea = static_cast<long>(scratchW_) * scratchH_;
-  if (scratch_ && scratchArea > (128L << 10) && scratchArea > 4 * scratchNeed_) {
+  if (scratch_ && scratchArea > static_cast<long>(kScratchSide) * kScratchSide && scratchArea > 4 * scratchNeed_) {
     SDL_DestroyTexture(scratch_);
     scratch_ = nullptr;
     scratchW_ = scratchH_ = 0;

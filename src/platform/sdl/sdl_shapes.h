@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -99,9 +100,11 @@ class ShapeCache {
     size_t bytes = 0;
   };
   Entry* Find(ShapeSpec shape);  // made on first use; nullptr when it cannot be
-  // Writes `rects` of the entry's mask in `color` into the scratch texture (at the same
-  // places), growing it to w x h first; nullptr when it cannot be made.
-  SDL_Texture* Bake(const Entry& e, int w, int h, SDL_Color color, const SDL_Rect* rects, int count);
+  bool EnsureScratch(int w, int h);  // a scratch texture of at least w x h
+  // Copies the `copies_` pieces (mask pixels) of a shape w wide at `box` in `color`, written
+  // into the scratch texture a scratchful at a time; false when the scratch fails.
+  bool DrawCopies(const Entry& e, int w, SDL_Color color, const SDL_Rect& box);
+  static constexpr int kScratchSide = 256;
 
   SDL_Renderer* renderer_;
   bool software_ = false;
@@ -111,10 +114,11 @@ class ShapeCache {
   double now_;          // the clock at the last EndFrame: one reading per frame, not per draw
   double lastSweep_;
   std::vector<Uint32> pixels_;     // scratch for uploading a new mask
-  std::vector<SDL_Rect> copies_;   // scratch for a draw's copied parts
+  std::vector<SDL_Rect> copies_;   // a draw's copied parts (mask pixels)
+  std::vector<std::pair<SDL_Rect, SDL_Rect>> pending_;  // copies from the scratch: source, target
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
-  long scratchNeed_ = 0;           // the largest area baked since the last EndFrame
+  long scratchNeed_ = 0;           // the largest icon baked since the last EndFrame
 };
 
 }  // namespace platform::sdl
