@@ -35,6 +35,7 @@ class BoardCells {
     bool InUse() const { return cell[0] != kNoCell || cell[1] != kNoCell; }
   };
 
+  BoardCells() { Reset(0, 0); }
   // An empty board of `rows` x `cols` cells (each at most kMaxSide), without pairs.
   void Reset(int rows, int cols);
   int Rows() const { return rows_; }

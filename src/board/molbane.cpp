@@ -350,10 +350,10 @@ bool Molbane::MatchCheck(const BoardItemWord* first, const BoardItemWord* second
   if (!first || !second || first->seqNum != second->seqNum) return false;
   const Vec3Int f{first->coord.x, first->coord.y, 0}, s{second->coord.x, second->coord.y, 0};
   if (!boardItems.Holds(f) || !boardItems.Holds(s)) return false;
-  CornerPath found;
-  if (!cells_.Connect(f, s, &found)) return false;
-  path = found;
-  return true;
+  // Written in place: a copy of the path costs as much as a quick search.
+  if (cells_.Connect(f, s, &path.emplace())) return true;
+  path.reset();
+  return false;
 }
 
 std::optional<std::vector<Vec3Int>> Molbane::PathToTile(const std::vector<Vec3Int>& path) {

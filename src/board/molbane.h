@@ -112,14 +112,16 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   // below 2, their product is odd or there is no grid.
   bool _GenerateBoard(int32_t rowCnt, int32_t colCnt, engine::Vec3 cellSize, int32_t wantedCardCount,
                       int32_t seed, const TestWord& testword);
-  // Places the words on the made tiles and plays the board through in simulation.
+  // Places the words on the made tiles and plays the board through in simulation (a board
+  // already dealt is blanked first). No two words of the deal show the same text (TileTexts).
   bool FillContents(bool isPerfactMatching = false);
   // Blanks every interior tile and lists all interior cells as empty again (a fresh fill can follow).
   void ClearContents();
   // Re-deals the contents of every Used tile: a shuffle, then swaps of positions 0-1, 2-3, ...
   // (only 0-1 for exactly four tiles). Null `rnd`: the engine's generator.
   void InterMingleInternal(engine::Rng* rnd);
-  // Places one word: the word tile at a, the meaning tile at b, both Used.
+  // Places one word: the word tile at a, the meaning tile at b, both Used; its meaning piece
+  // is one no other tile of the board shows, when it has one.
   void Item_Gen(engine::Vec3Int a, engine::Vec3Int b, const MyDicInfo& wordInfo);
   // Tears the board down: lines emptied, lists cleared, tiles destroyed, routines stopped.
   void ClearAndDestroy();

@@ -109,6 +109,8 @@ engine::Routine Canvas_Init::ConfirmRoutine(int index) {
        .a = {"Cancle", nullptr},
        .b = {"Ok", ok},
        .timeScale = 1});
+  // The handle stays in the routine's frame and the condition looks at it by reference: a
+  // non-trivial capture copied into a co_await expression is destroyed twice by GCC 12.
   engine::Weak<engine::GameObject> object = window ? window->gameObject() : nullptr;
-  co_await engine::WaitUntil([object] { return !object; });
+  co_await engine::WaitUntil([&object] { return !object; });
 }

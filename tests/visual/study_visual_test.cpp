@@ -107,8 +107,12 @@ TEST_P(StudyVisualCheck, ReviewShowsTheHighlightedRowInViewAndEveryMeaningInside
   ASSERT_TRUE(RunUntil([&] { return (review = Canvas_Review::inst()) && review->IsShow(); }, 8));
   // A meaning far too long for its row must shrink to stay inside it.
   Run(0.5f);
-  Canvas_ReviewPanelItem* first = review->canvas_ReviewPanelItems[0];
-  first->Set("1. word", "word", std::string(6, ' ') + "아주 긴 뜻, 또 하나의 뜻, 그리고 세 번째 뜻, 네 번째 뜻, 다섯 번째 뜻, 끝", false);
+  Canvas_ReviewPanelItem* first = nullptr;  // the highlighted row, the one in view
+  for (Canvas_ReviewPanelItem* row : review->canvas_ReviewPanelItems)
+    if (row->IsHighlighted()) first = row;
+  ASSERT_NE(first, nullptr);
+  first->Set(first->Text_Seq->text, first->Text_Word->text,
+             "아주 긴 뜻, 또 하나의 뜻, 그리고 세 번째 뜻, 네 번째 뜻, 다섯 번째 뜻, 여섯 번째 뜻, 끝", true);
   Run(0.2f);
   Shoot("review");
 
