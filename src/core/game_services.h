@@ -48,6 +48,7 @@ struct GameServices {
   QOR::PlayerInfo* player = nullptr;  // the save record
   StageResult* round = nullptr;       // the round record, from the manager's first frame on
   std::function<void(bool isFadeOutIn, int wordLevel)> enterPlayMode;
+  std::function<void()> enterMazeMode;  // a run of the maze mode on a new maze
   std::function<void(bool isFadeOutIn, std::function<void()> afterLoading, bool isInterstitial)> enterLobby;
   std::function<void()> save;  // the whole save record, in one store write
   std::function<std::string(const std::string& textId)> text;  // in the game language

@@ -49,6 +49,8 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_Ui_WordFileRead", "Txid_Ui_WordFileBusy", "Txid_Ui_WordFileMissing", "Txid_Ui_WordFileFolder",
     "Txid_Ui_WordFileUnreadable", "Txid_Ui_WordFileTooLarge", "Txid_Ui_WordFileEmpty", "Txid_Ui_WordFileBinary",
     "Txid_Ui_WordFileNotUtf8", "Txid_Ui_WordFileLongLine", "Txid_Ui_WordFileNoWords",
+    // the maze mode
+    "Txid_Ui_Maze", "Txid_Ui_MazeHelp", "Txid_Ui_MazeCleared", "Txid_Ui_MazeLost",
 };
 
 // Texts used as formats, with the placeholders every language must keep.
@@ -68,6 +70,8 @@ inline constexpr TextFormat kTextFormats[] = {
     {"Txid_Ui_WordFileUnreadable", 1},
     {"Txid_Ui_WordFileTooLarge", 1},
     {"Txid_Ui_WordFileNotUtf8", 1},
+    {"Txid_Ui_MazeCleared", 3},
+    {"Txid_Ui_MazeLost", 3},
     {"Txid_Ui_WordFileLongLine", 1},
 };
 

@@ -32,12 +32,12 @@ bool MazeStage::Build(int32_t seed) {
   // A cave map makes the maze image; a seed whose cave is too small tries the next one.
   for (int attempt = 0; attempt < 16; ++attempt) {
     const HeightMap cave = rmg_.GenerateHeightMapToQuad(kImageRows * kImageCols, kImageRows, kImageCols,
-                                                        seed + attempt, 0.62f);
+                                                        seed + attempt * 7919, 0.62f);
     int open = 0;
     for (const auto& row : cave)
       for (int v : row) open += v;
     if (open < 20) continue;
-    mm_.GenerateMazeTileFromImage(cave, 1, kPassageLength, kWallLength, seed + attempt);
+    mm_.GenerateMazeTileFromImage(cave, 1, kPassageLength, kWallLength, seed + attempt * 7919);
     if (mm_.closedTileList.size() >= 2) break;
   }
   if (mm_.closedTileList.size() < 2) {

@@ -56,6 +56,7 @@ void Canvas_Lobby::Describe(engine::TypeInfo<Canvas_Lobby>& t) {
       .Ref("Button_Review", &Canvas_Lobby::Button_Review)
       .Ref("Button_Share", &Canvas_Lobby::Button_Share)
       .Ref("Button_FindWord", &Canvas_Lobby::Button_FindWord)
+      .Ref("Button_Maze", &Canvas_Lobby::Button_Maze)
       .Ref("Panel_Single", &Canvas_Lobby::Panel_Single)
       .Ref("Panel_Pvp", &Canvas_Lobby::Panel_Pvp)
       .Ref("Text_CurrentPoint", &Canvas_Lobby::Text_CurrentPoint)
@@ -73,6 +74,7 @@ void Canvas_Lobby::Awake() {
   if (Button_Review) Button_Review->OnPointClick = [this] { OnReview(); };
   if (Button_Share) Button_Share->OnPointClick = [this] { OnShare(); };
   if (Button_FindWord) Button_FindWord->OnPointClick = [this] { OnFindWord(); };
+  if (Button_Maze) Button_Maze->OnPointClick = [this] { OnMaze(); };
   SetActive(Panel_Single, true);
   SetActive(Panel_Pvp, true);
   lPositionX = (Panel_Single ? Panel_Single->anchoredPosition.x : 0) - engine::kReferenceWidth;
@@ -132,6 +134,10 @@ void Canvas_Lobby::ON_Play() {
 void Canvas_Lobby::OnGoogleRank() { ShowLeaderboard(); }
 void Canvas_Lobby::OnReview() { ShowReview(); }
 void Canvas_Lobby::OnFindWord() { ShowFindWord(); }
+
+void Canvas_Lobby::OnMaze() {
+  if (Game().enterMazeMode) Game().enterMazeMode();
+}
 void Canvas_Lobby::OnShare() { ShareNextWord(); }
 
 void Canvas_Lobby::OnRating() {

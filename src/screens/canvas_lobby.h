@@ -37,6 +37,7 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
   QOR::QorCustomButton* Button_Review = nullptr;
   QOR::QorCustomButton* Button_Share = nullptr;
   QOR::QorCustomButton* Button_FindWord = nullptr;
+  QOR::QorCustomButton* Button_Maze = nullptr;       // a run of the maze mode
   engine::RectTransform* Panel_Single = nullptr;
   engine::RectTransform* Panel_Pvp = nullptr;
   engine::Text* Text_CurrentPoint = nullptr;         // match rating
@@ -53,6 +54,7 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
   void OnGoogleRank();
   void OnReview();
   void OnFindWord();
+  void OnMaze();
   void OnShare();
   void OnRating();                 // asks for a store rating
   void OnCreadit();                // fades over to the credits
