@@ -30,7 +30,7 @@ fi
 # Sources: the engine and the game (as scripts/check-web.sh checks them), the browser backend,
 # the vector geometry the desktop's icons are made of, and the browser's entry point.
 cd "$root"
-mapfile -t portable < <(find src/engine src/core src/data src/board src/progress src/ui src/services src/screens \
+mapfile -t portable < <(find src/engine src/core src/data src/board src/progress src/ui src/maze src/services src/screens \
   src/game -name '*.cpp' 2>/dev/null | sort)
 shared=(src/platform/sdl/sdl_geometry.cpp src/platform/sdl/sdl_icons.cpp)
 mapfile -t web < <(find src/platform/web src/app/web -name '*.cpp' | sort)
@@ -55,7 +55,6 @@ flags="-std=c++20 -O2 -fwasm-exceptions -Wall -Wextra -Wno-missing-field-initial
   done
   for src in "${shared[@]}" "${web[@]}"; do
     echo "build obj/${src%.cpp}.o: cxx $root/$src"
-    echo "  extra = -I$root/src/platform/web/sdl_shim"
     objs+=("obj/${src%.cpp}.o")
   done
   # The assets are packed into molbane.data and preloaded before the game starts.

@@ -5,8 +5,11 @@ layout section:
 
     Layers, lowest first: engine, core, ...
     Backends (included by app only): platform
+    Interfaces that backends implement: services/x.h, ...
 
-A backend folder may include only the lowest layer and itself. A folder under src/ that the
+A backend folder may include only the lowest layer, itself and the interface headers named on
+the third line (headers of the game's own layers that use nothing but the standard library and
+the lowest layer, so that a backend can implement them). A folder under src/ that the
 order does not name is a fault too, so a new folder has to be placed first.
 
 Usage: check-layers.py [ROOT]      (ROOT: the source tree, default: this script's parent)
@@ -21,23 +24,26 @@ import tempfile
 INCLUDE = re.compile(r'\s*#\s*include\s+"(([^"/]+)/[^"]*)"')
 LAYERS = re.compile(r'\s*Layers, lowest first:\s*(.+)$')
 BACKENDS = re.compile(r'\s*Backends \(included by app only\):\s*(.+)$')
+SEAMS = re.compile(r'\s*Interfaces that backends implement:\s*(.+)$')
 
 
 def read_order(root):
-    layers, backends = None, []
+    layers, backends, seams = None, [], []
     with open(os.path.join(root, "README.md"), encoding="utf-8") as readme:
         for line in readme:
             if m := LAYERS.match(line):
                 layers = [name.strip() for name in m.group(1).split(",")]
             elif m := BACKENDS.match(line):
                 backends = [name.strip() for name in m.group(1).split(",")]
+            elif m := SEAMS.match(line):
+                seams = [name.strip() for name in m.group(1).split(",")]
     if not layers:
         sys.exit("check-layers: README.md has no line 'Layers, lowest first: ...'")
-    return layers, backends
+    return layers, backends, seams
 
 
 def faults(root):
-    layers, backends = read_order(root)
+    layers, backends, seams = read_order(root)
     rank = {name: i for i, name in enumerate(layers)}
     src = os.path.join(root, "src")
     folders = sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
@@ -64,7 +70,7 @@ def faults(root):
                             if folder != "app":
                                 out.append(f"{shown}:{number}: {folder}/ includes the backend {target}/, which only app/ may")
                         elif folder in backends:
-                            if rank.get(target, 0) > 0:
+                            if rank.get(target, 0) > 0 and header not in seams:
                                 out.append(f"{shown}:{number}: the backend {folder}/ includes {target}/; backends use only {layers[0]}/")
                         elif target not in rank or folder not in rank:
                             continue  # reported above as a folder without a place
@@ -76,13 +82,14 @@ def faults(root):
 
 def self_test():
     files = {
-        "README.md": "Layers, lowest first: engine, core, ui, game\nBackends (included by app only): platform\n",
+        "README.md": "Layers, lowest first: engine, core, ui, game\nBackends (included by app only): platform\n"
+                     "Interfaces that backends implement: ui/seam.h\n",
         "src/engine/a.h": '#include "engine/b.h"\n',
         "src/core/c.h": '#include "engine/a.h"\n#include <vector>\n#include "generated.h"\n',
         "src/ui/w.cpp": '#include "core/c.h"\n  # include "game/gm.h"\n',
         "src/game/gm.cpp": '#include "ui/w.h"\n#include "core/c.h"\n',
         "src/core/p.cpp": '#include "platform/x.h"\n',
-        "src/platform/x.cpp": '#include "engine/a.h"\n#include "core/c.h"\n',
+        "src/platform/x.cpp": '#include "engine/a.h"\n#include "core/c.h"\n#include "ui/seam.h"\n#include "ui/w.h"\n',
         "src/extra/y.h": "\n",
     }
     with tempfile.TemporaryDirectory() as root:
@@ -91,7 +98,7 @@ def self_test():
             with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
                 f.write(text)
         found = faults(root)
-    expected = ["src/extra/", "src/ui/w.cpp:2:", "src/core/p.cpp:1:", "src/platform/x.cpp:2:"]
+    expected = ["src/extra/", "src/ui/w.cpp:2:", "src/core/p.cpp:1:", "src/platform/x.cpp:2:", "src/platform/x.cpp:4:"]
     ok = len(found) == len(expected) and all(any(f.startswith(e) for f in found) for e in expected)
     if not ok:
         print("check-layers self-test: expected faults at", expected, "but found:", *found, sep="\n  ")
@@ -110,7 +117,7 @@ def main():
     if found:
         print(f"check-layers: {len(found)} include(s) against the layer order in README.md")
         return 1
-    layers, _ = read_order(root)
+    layers, _, _ = read_order(root)
     print(f"check-layers: every include under src/ keeps the layers ({', '.join(layers)})")
     return 0
 

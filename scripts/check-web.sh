@@ -25,5 +25,5 @@ mapfile -t web < <(cd "$root" && find src/platform/web src/app/web -name '*.cpp'
 files+=("${web[@]}" src/platform/sdl/sdl_geometry.cpp src/platform/sdl/sdl_icons.cpp)
 printf '%s\n' "${files[@]}" | (cd "$root" && xargs -P "$(nproc)" -I{} \
   em++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wno-deprecated-experimental-coroutine \
-  -Isrc -I"$inc" -Isrc/platform/web/sdl_shim -DMOLBANE_SOURCE_DIR='"."' {})
+  -Isrc -I"$inc" -DMOLBANE_SOURCE_DIR='"."' {})
 echo "check-web: ${#files[@]} sources compile with Emscripten's libc++"

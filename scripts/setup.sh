@@ -5,10 +5,12 @@
 set -euo pipefail
 
 # librsvg2-bin renders the 256 px icon and help2man makes the man page, both for the install;
-# file is what CPack reads the program's libraries with when it makes the Debian package.
+# file is what CPack reads the program's libraries with when it makes the Debian package;
+# mosquitto is the broker that matches run through (the tests start one of their own) and
+# libmosquitto-dev its client library.
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   libstb-dev libsqlite3-dev nlohmann-json3-dev libespeak-ng-dev espeak-ng-data fonts-nanum
-  fonts-noto-cjk libgl1-mesa-dri librsvg2-bin help2man file)
+  fonts-noto-cjk libgl1-mesa-dri librsvg2-bin help2man file mosquitto libmosquitto-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and metadata.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox clang libclang-rt-14-dev

@@ -2,7 +2,7 @@
 // It owns what only a page can reach and hands it to the game through the global MolbaneWeb:
 //  - the canvas: sized to the device pixel ratio inside the safe area; each frame the game
 //    sends its draw list as numbers (see drawFrame) and this draws it with the canvas 2D API,
-//    text in the browser's own fonts, measured by the same canvas that draws it;
+//    text in the browser's own fonts: the game lays it out and asks this canvas for widths;
 //  - input: touches read directly (no synthetic mouse events, no zoom or scroll), the mouse,
 //    the wheel, the keyboard, and the browser's back navigation as the back key;
 //  - sound: the game's mixed samples queued on a Web Audio context started by the first touch,
@@ -159,156 +159,54 @@ const MolbaneWeb = (() => {
     ctx.drawImage(image, bx, by, side, side);
   }
 
-  // ---- text: wrapping with Korean and CJK breaks, measured by the canvas that draws it -----
+  // ---- text: the game lays labels out (engine/text_layout) and asks the canvas to measure ---
   const measurer = document.createElement('canvas').getContext('2d');
   const texts = new Map();  // label key -> { canvas, w, h, used }
-  const isSpace = (c) => c === 0x20 || c === 0x3000;
-  // Scripts written without spaces: a line may break on either side of their characters.
-  const isCjk = (c) => (c >= 0x2E80 && c <= 0x303F) || (c >= 0x3040 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-    (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-    (c >= 0x20000 && c <= 0x2FFFF);
-  // Punctuation that must not start a line, and that must not end one.
-  const noBreakBefore = new Set([0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, 0xFF09, 0x300D,
-    0x300F, 0x3011, 0x3009, 0x300B, 0x3015, 0x30FC, 0x3005, 0x3063, 0x30C3, 0x2E, 0x2C, 0x21, 0x3F, 0x29, 0x3A, 0x3B]);
-  const noBreakAfter = new Set([0x300C, 0x300E, 0xFF08, 0x3010, 0x3008, 0x300A, 0x3014, 0x28]);
-
-  function tokenize(cps) {
-    const out = [];
-    for (let i = 0; i < cps.length;) {
-      const c = cps[i];
-      if (c === 0x0A) {
-        out.push({ kind: 'newline', begin: i, end: i + 1 });
-        ++i;
-        continue;
-      }
-      let j = i + 1;
-      if (isSpace(c)) {
-        while (j < cps.length && isSpace(cps[j])) ++j;
-        out.push({ kind: 'space', begin: i, end: j });
-      } else {
-        while (j < cps.length && cps[j] !== 0x0A && !isSpace(cps[j])) {
-          const prev = cps[j - 1], cur = cps[j];
-          if ((isCjk(prev) || isCjk(cur)) && !noBreakBefore.has(cur) && !noBreakAfter.has(prev)) break;
-          ++j;
-        }
-        out.push({ kind: 'word', begin: i, end: j });
-      }
-      i = j;
-    }
-    return out;
+  const fontOf = (px, bold) => `${bold ? 'bold ' : ''}${px}px ${FONT}`;
+  // Width of a run of text, for the game's layout (it keeps what it was told).
+  function textWidth(text, px, bold) {
+    measurer.font = fontOf(px, bold);
+    return measurer.measureText(text).width;
   }
-
-  // Greedy wrapping into [begin, end) ranges of code points; limit <= 0 breaks at newlines only.
-  function wrapLines(cps, width, limit) {
-    if (!(limit > 0)) limit = Infinity;
-    const lines = [];
-    let ls = 0, le = 0, empty = true;
-    for (const t of tokenize(cps)) {
-      if (t.kind === 'newline') {
-        lines.push([ls, le]);
-        ls = le = t.end;
-        empty = true;
-        continue;
-      }
-      if (t.kind === 'space') {
-        if (empty && ls === t.begin) le = t.end;  // spaces opening a paragraph are kept
-        continue;
-      }
-      if (!empty && width(ls, t.end) > limit) {  // the word goes to a new line
-        lines.push([ls, le]);
-        ls = le = t.begin;
-        empty = true;
-      }
-      let wb = t.begin;
-      while (wb < t.end) {
-        if (width(ls, t.end) <= limit) {
-          le = t.end;
-          empty = false;
-          break;
-        }
-        // Too long even alone: break inside the word where it stops fitting.
-        let k = wb + 1;
-        while (k < t.end && width(ls, k + 1) <= limit) ++k;
-        le = k;
-        lines.push([ls, le]);
-        ls = le = wb = k;
-        empty = true;
-      }
-    }
-    if (!empty || lines.length === 0 || le > ls) lines.push([ls, le]);
-    return lines;
-  }
-
-  // Renders a label once (every span in its colour at full label alpha) into its own canvas.
-  function renderText(spans, px, bold, alignH, wrapWidth) {
-    const font = `${bold ? 'bold ' : ''}${px}px ${FONT}`;
-    measurer.font = font;
-    const cps = [], spanOf = [];
-    spans.forEach((span, s) => {
-      for (const ch of span.text) {
-        let c = ch.codePointAt(0);
-        if (c === 0x09) c = 0x20;
-        if (c < 0x20 && c !== 0x0A) continue;
-        cps.push(c);
-        spanOf.push(s);
-      }
-    });
-    const str = (b, e) => String.fromCodePoint(...cps.slice(b, e));
-    const width = (b, e) => (e > b ? measurer.measureText(str(b, e)).width : 0);
-    const lines = wrapLines(cps, width, wrapWidth);
+  // Ascent, descent and line distance of the font stack at a size, whole pixels.
+  function fontMetrics(px, bold) {
+    measurer.font = fontOf(px, bold);
     const m = measurer.measureText('Hg가');
     const ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.92);
-    const lineHeight = Math.max(Math.ceil(ascent + (m.fontBoundingBoxDescent || px * 0.25)), Math.round(px * 1.15));
-    const widths = lines.map(([b, e]) => width(b, e));
-    const w = Math.max(1, Math.ceil(Math.max(0, ...widths))), h = Math.max(1, lines.length * lineHeight);
+    const descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.25);
+    return [ascent, descent, Math.round(px * 1.15)];
+  }
+
+  // Renders a label's runs once (each in its span's colour at full label alpha) into its own canvas.
+  function renderText(runs, px, bold, w, h) {
     const c = document.createElement('canvas');
-    c.width = Math.min(w, 8192);
-    c.height = Math.min(h, 8192);
+    c.width = Math.max(1, Math.min(w, 8192));
+    c.height = Math.max(1, Math.min(h, 8192));
     const g = c.getContext('2d');
-    g.font = font;
+    g.font = fontOf(px, bold);
     g.textBaseline = 'alphabetic';
-    lines.forEach(([b, e], n) => {
-      let x = alignH === 0 ? 0 : alignH === 2 ? w - widths[n] : (w - widths[n]) / 2;
-      const y = n * lineHeight + ascent;
-      for (let i = b; i < e;) {  // a run of one span
-        let j = i;
-        while (j < e && spanOf[j] === spanOf[i]) ++j;
-        const span = spans[spanOf[i]], run = str(i, j);
-        g.fillStyle = css(span.r, span.g, span.b, span.relAlpha);
-        g.fillText(run, x, y);
-        x += width(i, j);
-        i = j;
-      }
-    });
+    for (const run of runs) {
+      g.fillStyle = css(run.r, run.g, run.b, run.relAlpha);
+      g.fillText(run.text, run.x, run.y);
+    }
     return { canvas: c, w, h, used: 0 };
   }
 
-  function drawText(x, y, w, h, colorA, px, alignH, alignV, wrap, bold, spans) {
-    if (!spans.length || !(px > 0)) return;
-    let alpha = 0;
-    for (const s of spans) alpha = Math.max(alpha, clamp01(s.a));
-    const drawAlpha = alpha * clamp01(colorA);
-    if (drawAlpha <= 0) return;
-    const size = Math.min(1000, Math.max(1, Math.round(px)));
-    const wrapWidth = wrap ? Math.max(1, Math.round(w)) : 0;
-    let key = `${size}|${wrapWidth}|${bold}|${alignH}`;
-    for (const s of spans) {
-      s.relAlpha = clamp01(s.a) / alpha;
-      key += `\x1f${s.r},${s.g},${s.b},${s.relAlpha}\x1e${s.text}`;
-    }
+  function drawText(x, y, w, h, label) {
+    if (!(label.px > 0) || !(label.alpha > 0)) return;
+    status.texts.push(label.shown);
+    status.textBoxes.push([label.shown, x, y, w, h]);
+    if (!label.runs.length) return;
+    let key = `${label.px}|${label.bold}|${label.w}|${label.h}`;
+    for (const r of label.runs) key += `\x1f${r.r},${r.g},${r.b},${r.relAlpha},${r.x},${r.y}\x1e${r.text}`;
     let entry = texts.get(key);
     if (!entry) {
-      entry = renderText(spans, size, bold, alignH, wrapWidth);
+      entry = renderText(label.runs, label.px, label.bold, label.w, label.h);
       texts.set(key, entry);
     }
     entry.used = frameNumber;
-    const shown = spans.map((s) => s.text).join('');
-    status.texts.push(shown);
-    status.textBoxes.push([shown, x, y, w, h]);
-    const tx = alignH === 0 ? x : alignH === 2 ? x + w - entry.w : x + (w - entry.w) / 2;
-    const ty = alignV === 0 ? y : alignV === 2 ? y + h - entry.h : y + (h - entry.h) / 2;
-    ctx.globalAlpha = drawAlpha;
-    ctx.drawImage(entry.canvas, Math.round(tx), Math.round(ty));
+    ctx.globalAlpha = label.alpha;
+    ctx.drawImage(entry.canvas, Math.round(label.x), Math.round(label.y));
     ctx.globalAlpha = 1;
   }
 
@@ -338,9 +236,10 @@ const MolbaneWeb = (() => {
 
   // One frame. Every command starts with kind, rect (x y w h), colour (r g b a), rotation,
   // clip flag and clip rect (x y w h); then Rect/Circle: corner radius, stroke, fill, fill
-  // method; Icon: icon, size, fill, fill method; Text: font size, align h, align v, wrap,
-  // bold, span count, and per span r g b a, text offset, text length; Line: width, point
-  // count, points.
+  // method; Icon: icon, size, fill, fill method; Text (laid out by the game): font size, bold,
+  // alpha, block x y w h, the whole text's offset and length, run count, and per run r g b,
+  // alpha relative to the label's, x and baseline y in the block, text offset, text length;
+  // Line: width, point count, points.
   function drawFrame(ops, textBytes, clear) {
     ++frameNumber;
     status.texts = [];
@@ -366,16 +265,16 @@ const MolbaneWeb = (() => {
         i += 4;
         draw = () => drawIcon(x, y, w, h, r, g, b, a, icon, size, fill, method);
       } else if (kind === KIND.Text) {
-        const px = ops[i], alignH = ops[i + 1], alignV = ops[i + 2], wrap = ops[i + 3] !== 0, bold = ops[i + 4] !== 0;
-        const count = ops[i + 5];
-        i += 6;
-        const spans = [];
-        for (let s = 0; s < count; ++s, i += 6) {
-          const at = ops[i + 4], length = ops[i + 5];
-          spans.push({ r: ops[i], g: ops[i + 1], b: ops[i + 2], a: ops[i + 3],
-            text: decoder.decode(textBytes.subarray(at, at + length)) });
+        const text = (at, length) => decoder.decode(textBytes.subarray(at, at + length));
+        const label = { px: ops[i], bold: ops[i + 1] !== 0, alpha: clamp01(ops[i + 2]), x: ops[i + 3], y: ops[i + 4],
+          w: ops[i + 5], h: ops[i + 6], shown: text(ops[i + 7], ops[i + 8]), runs: [] };
+        const count = ops[i + 9];
+        i += 10;
+        for (let n = 0; n < count; ++n, i += 8) {
+          label.runs.push({ r: ops[i], g: ops[i + 1], b: ops[i + 2], relAlpha: ops[i + 3], x: ops[i + 4], y: ops[i + 5],
+            text: text(ops[i + 6], ops[i + 7]) });
         }
-        draw = () => drawText(x, y, w, h, a, px, alignH, alignV, wrap, bold, spans);
+        draw = () => drawText(x, y, w, h, label);
       } else if (kind === KIND.Line) {
         const width = ops[i], count = ops[i + 1];
         const points = ops.slice(i + 2, i + 2 + 2 * count);
@@ -474,6 +373,9 @@ const MolbaneWeb = (() => {
       if (!e.repeat) game._molbane_web_back();
     } else if (/^[a-zA-Z]$/.test(e.key) && !e.repeat && !e.ctrlKey && !e.metaKey && !e.altKey) {
       game._molbane_web_letter(e.key.toLowerCase().charCodeAt(0));
+    } else if (/^Arrow(Up|Down|Left|Right)$/.test(e.key)) {
+      e.preventDefault();
+      if (!e.repeat) game._molbane_web_direction(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].indexOf(e.key) + 1);
     }
   });
   // The browser's back (a phone's back gesture) is the game's back key: the page keeps one
@@ -894,7 +796,7 @@ const MolbaneWeb = (() => {
 
   return {
     start, canvasWidth: () => canvas.width, canvasHeight: () => canvas.height, drawFrame, addIcon,
-    audioWanted, audioPush, speak, openUrl, share, screenshot, copy, textInput, roundPlaying, report,
+    textWidth, fontMetrics, audioWanted, audioPush, speak, openUrl, share, screenshot, copy, textInput, roundPlaying, report,
     storeSnapshot: () => storeText, storeWrite, storeSetAside, storeUsable: () => db !== null && !storeFailed,
     arguments: args, locale: () => (navigator.languages && navigator.languages[0]) || navigator.language || '',
   };

@@ -4,7 +4,10 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "core/game_services.h"
 #include "game/gm.h"
+#include "game/match_game_link.h"
+#include "screens/canvas_stage_select.h"
 
 namespace {
 constexpr double kButtonPause = 0.6;  // seconds a person takes to read a screen and press
@@ -63,6 +66,22 @@ void Autoplay::BetweenFrames(engine::World& world) {
     case Phase::Lobby:
       if (flow != QOR::GameFlow::Lobby) return;
       if (waitUntil_ == 0) waitUntil_ = world.realtime() + kButtonPause;
+      if (match_) {  // the lobby's match panel, then its match button
+        if (Press(world, "Button_ChangeToPvp")) {
+          Say("lobby: rating " + std::to_string(gm->playerInfo._pvpInfo._elo) + " -> match panel");
+          waitUntil_ = world.realtime() + kButtonPause;
+          phase_ = Phase::MatchPanel;
+        }
+        return;
+      }
+      if (stage_ > 0) {  // the lobby's stage button, then the stage's own
+        if (Press(world, "Button_Stage")) {
+          Say("lobby -> stage select");
+          waitUntil_ = world.realtime() + kButtonPause;
+          phase_ = Phase::StageSelect;
+        }
+        return;
+      }
       if (Press(world, "Button_Play")) {
         Say("lobby: word level " + std::to_string(gm->playerInfo._wordLevel) + ", apples " +
             std::to_string(gm->playerInfo._apple) + " -> play");
@@ -70,6 +89,11 @@ void Autoplay::BetweenFrames(engine::World& world) {
       }
       return;
     case Phase::WaitRound:
+      if (stage_ > 0 && flow == QOR::GameFlow::Lobby && world.realtime() > waitUntil_ + 3) {
+        Say("stage " + std::to_string(stage_) + " did not start");
+        phase_ = Phase::Done;
+        return;
+      }
       if (flow != QOR::GameFlow::Round || !Molbane::inst() || Molbane::inst()->usedItemCoords.empty()) return;
       roundStart_ = world.time();
       Say("round " + std::to_string(played_ + 1) + ": level " + std::to_string(gm->playerInfo._wordLevel) + ", " +
@@ -92,13 +116,72 @@ void Autoplay::BetweenFrames(engine::World& world) {
       }
       board_.BetweenFrames(world);
       return;
+    case Phase::StageSelect: {
+      Canvas_StageSelect* select = Canvas_StageSelect::inst();
+      if (!select || !select->IsShow()) return;
+      if (!Canvas_StageSelect::IsUnlocked(stage_)) {
+        Say("stage " + std::to_string(stage_) + " is locked");
+        phase_ = Phase::Done;
+        return;
+      }
+      select->ScrollTo(stage_);
+      char name[32];
+      std::snprintf(name, sizeof name, "Button_Stage_%03d", stage_);
+      if (Press(world, name)) {
+        Say("stage select: " + (select->Text_Progress ? select->Text_Progress->text : std::string()) + " -> stage " +
+            std::to_string(stage_));
+        waitUntil_ = world.realtime() + kButtonPause;
+        phase_ = Phase::WaitRound;
+      }
+      return;
+    }
+    case Phase::StageBack: {
+      Canvas_StageSelect* select = Canvas_StageSelect::inst();
+      if (select && select->IsShow() && flow == QOR::GameFlow::Lobby) {
+        Say("stage select: " + (select->Text_Progress ? select->Text_Progress->text : std::string()));
+        phase_ = Phase::Done;
+        return;
+      }
+      Press(world, "Button_B");
+      return;
+    }
     case Phase::Result: {
       // The result screen's buttons come up once the record is saved; the last round ends there.
+      if (stage_ > 0) {  // what was stored, then back to the stage select
+        int grade = 0;
+        for (const auto& c : gm->playerInfo.m_Stage_ClearInfo)
+          if (c.m_LevelNumber == stage_) grade = c.m_ClearGrade;
+        Say("stage " + std::to_string(stage_) + (grade > 0 ? " cleared, grade " + std::to_string(grade) : " not cleared") +
+            "; stage " + std::to_string(stage_ + 1) + (Canvas_StageSelect::IsUnlocked(stage_ + 1) ? " open" : " locked"));
+        waitUntil_ = world.realtime() + kButtonPause;
+        phase_ = Phase::StageBack;
+        return;
+      }
       const bool last = played_ >= rounds_;
       const char* next = gm->sr->_state == QOR::E_PlayResult::Success ? "Button_Continue" : "Button_ReStart";
       if (Press(world, next, !last)) phase_ = last ? Phase::Done : Phase::WaitRound;
       return;
     }
+    case Phase::MatchPanel:
+      if (Press(world, "Button_PVP")) {
+        Say("match panel -> match");
+        matchSeen_ = false;
+        waitUntil_ = world.realtime() + kButtonPause;
+        phase_ = Phase::Match;
+      }
+      return;
+    case Phase::Match:
+      // The match routine runs the queue, the ready check and the result; the board is ours.
+      if (!CurrentMatch()) {
+        // Over once the match has run; a press that did not start one is tried again.
+        if (matchSeen_) phase_ = Phase::Done;
+        else if (world.realtime() > waitUntil_ + 2) phase_ = Phase::MatchPanel;
+        return;
+      }
+      matchSeen_ = true;
+      if (flow == QOR::GameFlow::Round) board_.BetweenFrames(world);
+      else if (Press(world, "Button_Ready")) Say("ready check: ready");
+      return;
     case Phase::Done:
       return;
   }

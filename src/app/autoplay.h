@@ -17,11 +17,16 @@ class Autoplay {
   Autoplay(int rounds, int32_t seed, std::FILE* out = stdout);
   void BetweenFrames(engine::World& world);
   bool Done() const { return phase_ == Phase::Done; }
+  // Plays one match against another player instead of rounds (the match prints its own lines).
+  void PlayMatch() { match_ = true; }
+  // Plays stage `stageNumber` of the hundred-word mode instead: the lobby's stage button, the
+  // stage's button, the board, then the result window's button back to the stage select.
+  void PlayStage(int stageNumber) { stage_ = stageNumber; }
   int RoundsPlayed() const { return played_; }
   int Wins() const { return wins_; }
 
  private:
-  enum class Phase { Lobby, WaitRound, Playing, Result, Done };
+  enum class Phase { Lobby, WaitRound, Playing, Result, MatchPanel, Match, StageSelect, StageBack, Done };
   // Presses the named widget once it takes input and a person would have read the screen;
   // true when it was pressed (or, with pressIt false, when it could have been).
   bool Press(engine::World& world, const char* objectName, bool pressIt = true);
@@ -36,4 +41,6 @@ class Autoplay {
   bool releasePending_ = false;
   engine::Vec2 releaseAt_;
   double roundStart_ = 0;
+  bool match_ = false, matchSeen_ = false;
+  int stage_ = 0;  // > 0: the stage to play
 };

@@ -1,4 +1,5 @@
 // molbane: picks the backend, sets the engine up, loads the main scene and runs it.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +33,24 @@
 #include "engine/world2d/world2d.h"
 #include "engine/speech.h"
 #include "engine/world.h"
+#include "engine/room_service.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/notify/desktop_reminders.h"
+#include "platform/play/sqlite_play_services.h"
 #include "platform/os/desktop_os.h"
 #include "platform/store/sqlite_store.h"
 #include "game/scene_shot.h"
+#include "services/notify_local.h"
+#include "services/reminder_scheduler.h"
 #include "molbane_asset_files.h"
 #ifdef MOLBANE_HAVE_SPEECH
 #include "platform/speech/espeak_voice.h"
 #endif
+#ifdef MOLBANE_HAVE_MQTT
+#include "platform/mqtt/mqtt_room_service.h"
+#endif
+#include <chrono>
+#include <thread>
 #ifdef MOLBANE_HAVE_SDL
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_backend.h"
@@ -190,6 +201,33 @@ int main(int argc, char** argv) {
     GM::launch.testLanguage = engine::LanguageFromCode(*o.testLanguage);
   }
   engine::Prefs::Install(MakeStore(o));
+  // Matches go through the MQTT broker of the settings (or --broker); a build without the
+  // client keeps the service that says it is not reachable.
+#ifdef MOLBANE_HAVE_MQTT
+  {
+    engine::RoomSettings room = engine::RoomSettings::FromSettings();
+    if (!o.brokerHost.empty()) room.host = o.brokerHost;
+    if (o.brokerPort) room.port = o.brokerPort;
+    engine::RoomService::Install(platform::MakeMqttRoomService(room));
+  }
+#endif
+  GM::launch.matchAutoplay = o.match && o.autoplayRounds > 0;
+  // The play services keep their tables in the same file as the store (in memory beside a
+  // memory store).
+  play::Install(std::make_unique<platform::SqlitePlayServices>(o.memoryStore ? ":memory:" : platform::DefaultStoreFile(),
+                                                               platform::DesktopUserName()));
+  // Reminders: real ones for a player's run on a desktop, recorded ones for the game's own
+  // runs (headless, a memory store), which must leave the machine's timers alone.
+  platform::DesktopReminders* desktopReminders = nullptr;
+  if (!o.memoryStore && !o.headless && HaveDisplay() && o.importWords.empty()) {
+    auto desktop = std::make_unique<platform::DesktopReminders>(engine::Paths::UserData() + "/reminders.tsv",
+                                                                platform::DesktopReminders::UserManagerRuns(),
+                                                                platform::DesktopReminders::SpawnAndWait);
+    desktopReminders = desktop.get();
+    reminders::Install(std::move(desktop));
+  } else {
+    reminders::Install(std::make_unique<reminders::RecordingReminderScheduler>());
+  }
   if (!o.importWords.empty()) {
     // The same reader as the game's word-file question, without the game: the words go to
     // the store (the previous list stays when the file gives none).
@@ -206,6 +244,19 @@ int main(int argc, char** argv) {
   }
   // A player's run starts at the title; the game's own runs (autoplay, measurements, scene
   // shots of other screens) start in the lobby.
+  // A stage plays itself: the lobby's stage button, the stage's button, the board, the result.
+  if (o.autoplayStage > 0) {
+    GM::launch.stageAutoplay = true;
+    o.autoplayRounds = 1;
+  }
+  if (o.autoplayMaze) {  // from the lobby into the maze, as its button does
+    GM::launch.mazeAutoplay = true;
+    if (o.sceneShot.empty()) o.sceneShot = "maze";
+  }
+  // A reminder that fell due while the game was closed (where no timers could carry it), then
+  // a fresh chain from now.
+  if (desktopReminders) desktopReminders->ShowDue(std::chrono::system_clock::now());
+  NotifyLocal::Notify(NotifyLocal::kTitle, "");
   GM::launch.titleAtStart = o.autoplayRounds == 0 && (o.sceneShot.empty() || Screens::SceneShotStartsAtTitle(o.sceneShot));
   // Both run loops below end when the game asks to quit (the options window's quit button).
   engine::Os::SetCanQuit(true);
@@ -232,7 +283,7 @@ int main(int argc, char** argv) {
   engine::InstallWorld2D(world);  // world visuals first, then the canvases over them
   engine::InstallUi(world);
   if (!engine::Resources::LoadScene("scenes/main.json")) return 1;
-  if (!o.sceneShot.empty() && !Screens::StartSceneShot(o.sceneShot)) {
+  if (!o.sceneShot.empty() && !Screens::StartSceneShot(o.sceneShot, o.level)) {
     std::fprintf(stderr, "molbane: --scene-shot takes %s, not '%s'\n", Screens::SceneShotNames(), o.sceneShot.c_str());
     return 2;
   }
@@ -243,6 +294,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Measure> measure;
   if (o.autoplayRounds > 0) {
     autoplay = std::make_unique<Autoplay>(o.autoplayRounds, seed, o.measure ? stderr : stdout);
+    if (GM::launch.matchAutoplay) autoplay->PlayMatch();
+    if (o.autoplayStage > 0) autoplay->PlayStage(o.autoplayStage);
     run.afterFrame = [&](int64_t) { autoplay->BetweenFrames(world); };
     run.keepRunning = [&] { return !autoplay->Done() && !(measure && measure->Enough()); };
   }
@@ -261,6 +314,14 @@ int main(int argc, char** argv) {
     if (frame == 1) TrimHeap();
     if (then) then(frame);
   };
+  // A headless match keeps to the clock: the other player and the broker's presence timeout
+  // run in real time.
+  if (GM::launch.matchAutoplay) {
+    run.afterFrame = [then = std::move(run.afterFrame), start = std::chrono::steady_clock::now()](int64_t frame) {
+      if (then) then(frame);
+      std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 1000000 / 57));
+    };
+  }
   int64_t ran = 0;
   bool windowed = false;
   int status = 0;
@@ -278,7 +339,7 @@ int main(int argc, char** argv) {
     // its rounds are played, at most an hour of game time).
     platform::HeadlessBackend backend(o.windowWidth, o.windowHeight, 1.0 / 57.0);
     run.fixedStep = 1.0 / 57.0;
-    if (run.frames < 0) run.frames = autoplay ? 57LL * 3600 : 600;
+    if (run.frames < 0) run.frames = autoplay || o.autoplayMaze ? 57LL * 3600 : 600;
     ran = engine::Run(world, backend, run);
     // A frame that cannot be written fails the run, after the progress is saved below.
     if (!o.screenshot.empty() && !WriteShot(backend.LastFrame(), o.screenshot)) status = 1;
@@ -296,6 +357,7 @@ int main(int argc, char** argv) {
   if (measure) measure->Report(stdout);
   if (autoplay)
     std::printf("autoplay: %d of %d rounds played, %d won\n", autoplay->RoundsPlayed(), o.autoplayRounds, autoplay->Wins());
+  NotifyLocal::Notify(NotifyLocal::kTitle, "");  // the chain counts from the moment the game closes
   engine::Prefs::Save();
   return status;
 }

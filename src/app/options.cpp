@@ -42,6 +42,10 @@ const char* UsageText() {
          "  --headless             run without a window\n"
          "  --frames N             run N frames, then exit\n"
          "  --autoplay [ROUNDS]    the game plays itself, ROUNDS >= 1 rounds (default 3)\n"
+         "  --autoplay-maze        the game walks a maze run to its exit itself, then quits\n"
+         "  --autoplay-stage N     the game opens the stage select, plays stage N itself, then quits\n"
+         "  --match                with --autoplay: play one match against another player, then quit\n"
+         "  --broker HOST[:PORT]   the match service (default: the settings' match.host, match.port)\n"
          "  --lang ko|en|ja|zh|es  device language\n"
          "  --data-dir DIR         where progress is stored (default: $XDG_DATA_HOME/molbane)\n"
          "  --assets DIR           the game's assets folder (default: ../share/molbane beside the\n"
@@ -52,9 +56,11 @@ const char* UsageText() {
          "  --screenshot FILE.png  render the last frame to a PNG (no display needed)\n"
          "  --scene-shot NAME      open this screen before the shot: lobby, play, options, apple,\n"
          "                         message, success, fail, title, init, lobby-options, help,\n"
-         "                         notice, credits, quit, words, review, finder, roundwords (in\n"
-         "                         place after about 170 frames)\n"
+         "                         notice, credits, quit, words, review, finder, roundwords,\n"
+         "                         maze, ranking, ready, chat, matchplay, stages,\n"
+         "                         play100 (in place after about 170 frames)\n"
          "  --dump FILE            write the last frame's draw list as text (no display needed)\n"
+         "  --level N              a scene shot at word level N (the lobby's word, the round's)\n"
          "  --seed N               seed the random generator with a 32-bit number (a replay;\n"
          "                         otherwise every launch seeds it from the system)\n"
          "  --check-sheets         check the shipped data sheets and exit\n"
@@ -93,6 +99,27 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       const char* v = next("a number");
       if (!v || !ToNumber(v, n) || n < 0) return error = "--frames needs a number >= 0", false;
       o.frames = n;
+    } else if (!std::strcmp(a, "--match")) {
+      o.match = true;
+    } else if (!std::strcmp(a, "--broker")) {
+      const char* v = next("HOST[:PORT]");
+      if (!v) return false;
+      const std::string given = v;
+      const size_t colon = given.rfind(':');
+      o.brokerHost = given.substr(0, colon);
+      if (colon != std::string::npos) {
+        if (!ToNumber(given.c_str() + colon + 1, n) || n < 1 || n > 65535)
+          return error = "--broker takes HOST or HOST:PORT with a port from 1 to 65535, not " + given, false;
+        o.brokerPort = static_cast<int>(n);
+      }
+      if (o.brokerHost.empty()) return error = "--broker needs a host name", false;
+    } else if (!std::strcmp(a, "--autoplay-maze")) {
+      o.autoplayMaze = true;
+    } else if (!std::strcmp(a, "--autoplay-stage")) {
+      const char* v = next("a stage number");
+      if (!v) return false;
+      if (!ToNumber(v, n) || n < 1 || n > INT32_MAX) return error = std::string("--autoplay-stage takes a stage number >= 1, not ") + v, false;
+      o.autoplayStage = static_cast<int>(n);
     } else if (!std::strcmp(a, "--autoplay")) {
       // The round count is optional: the next argument is it unless that is another switch.
       o.autoplayRounds = 3;
@@ -141,6 +168,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       const char* v = nextPath("a file name");
       if (!v) return false;
       o.dumpDrawList = v;
+    } else if (!std::strcmp(a, "--level")) {
+      const char* v = next("a word level");
+      if (!v || !ToNumber(v, n) || n < 1 || n > 1000000) return error = "--level needs a word level from 1", false;
+      o.level = static_cast<int>(n);
     } else if (!std::strcmp(a, "--seed")) {
       const char* v = next("a number");
       // Any 32-bit value, signed or unsigned: 4294967295 and -1 are the same seed.

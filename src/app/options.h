@@ -15,6 +15,11 @@ struct AppOptions {
   std::string sceneShot;           // open this screen or pop-up for the shot
   int windowWidth = 540, windowHeight = 960;
   int autoplayRounds = 0;          // > 0: the game plays itself this many rounds
+  bool autoplayMaze = false;       // the game walks a maze run to its exit itself, then quits
+  int autoplayStage = 0;           // > 0: the game plays and clears this stage itself, then quits
+  bool match = false;              // with --autoplay: play one match against another instance
+  std::string brokerHost;          // the match service's address (else the setting match.host)
+  int brokerPort = 0;              // and port (0: the setting match.port)
   bool checkSheets = false;
   std::string writeSounds;         // write every sound clip as WAV into this folder
   std::string importWords;         // read this word file into the store and exit
@@ -22,6 +27,7 @@ struct AppOptions {
   bool memoryStore = false;        // keep progress in memory only (demos, tests)
   bool measure = false;            // print start-up, frame and memory figures of a headless round
   std::optional<int32_t> seed;     // seeds the global generator (else the system's entropy does)
+  int level = 0;                   // > 0: a scene shot plays at this word level
   // Test switches of the game manager.
   bool gameTest = false, adTest = false, frameTest = false;
   std::optional<std::string> testLanguage;

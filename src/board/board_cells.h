@@ -4,12 +4,16 @@
 // content reaches it (BoardItemWord tells the board it lies on), and the fill's simulated
 // play-through runs on it alone.
 //
-// With those words the connection test needs no walk along a path: the cells a path may leave
-// F or enter S through are the free runs around F and S (two bit scans each), the cross leg
-// is one masked test per row or column, and the candidate that the search order reaches first
-// is picked from the clear ones with a bit scan (see Connect).
+// With those words the connection test needs no walk along a path: the lines a path may leave
+// F or enter S through are the free runs around F and S (masks made with two bit scans each),
+// the cross leg removes the lines blocked between the two tiles (an OR of the words it
+// crosses, or one masked test per line), and the candidate that the search order reaches
+// first is picked from the clear lines with a bit scan (see Connect). It is defined in this
+// header: the pair searches and the fill's simulated play run it by the dozen.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -87,10 +91,18 @@ class BoardCells {
 
   // ---- connection
   // The connection test from F to S (see molbane.h, MatchCheck): true with the corner path of
-  // the first candidate in the search order that is clear. S's own cell never blocks.
+  // the first candidate in the search order that is clear. S's own cell never blocks. Without
+  // `path` it stops at the first kind of line with a clear candidate.
   bool Connect(engine::Vec3Int f, engine::Vec3Int s, CornerPath* path) const;
 
  private:
+  // The lines of one kind (rows: kRows; `along` their words, `across` the other kind's) whose
+  // three legs are clear, as bits; `fa`, `sa`: F's and S's place across the lines, `fb`, `sb`:
+  // along them. `middle` gets the line the search starts from.
+  template <bool kRows>
+  uint64_t ClearLines(const uint64_t* along, const uint64_t* across, int fa, int fb, int sa, int sb, int lines,
+                      int& middle) const;
+
   void Detach(int index);  // the cell leaves its pair; a pair left without tiles is freed
   void Attach(int index);  // the cell joins the pair of its word (a new one when none); a stray when taken
   void Count(int index, int sign);  // the cell's share of strays_ and usedWithoutWord_
@@ -108,3 +120,111 @@ class BoardCells {
   int usedWithoutWord_ = 0;             // Used cells with no word
   bool sharedSeq_ = false;              // two pairs in use carry the same word
 };
+
+// ---- connection -----------------------------------------------------------------------------
+
+// The rule (molbane.h): a path through row r leaves F along F's column to row r (leg 1), runs
+// along row r to S's column (leg 2) and enters S along S's column (leg 3); a path through
+// column c is the same with the axes swapped. Candidates are tried in rounds k = 0, 1, ...:
+// the k-th row at or above the middle row, the k-th column at or right of the middle column,
+// the k-th row below it, the k-th column left of it (columns only up to `rows` rounds out),
+// so candidate (k, kind) comes at place 4k + kind. A direction whose first leg is blocked is
+// dropped by the written search, but every candidate beyond it is blocked too, so the first
+// clear candidate in that order is the answer.
+//
+// Leg 1 is clear exactly for the rows inside the free run around F in its column; leg 3 for
+// the rows from the first blocked cell below S to the first above, both included (a leg into
+// S stops short of the cell it turns at, which leg 2 covers). Leg 2 takes away every row that
+// one of the cells it crosses blocks.
+namespace board_cells_detail {
+
+inline uint64_t Bit(int i) { return uint64_t{1} << i; }
+
+// The free run of `w` around bit p (p itself not looked at): the bits strictly between the
+// nearest set bits below and above p, or, with kEnds, up to and including them.
+template <bool kEnds>
+inline uint64_t RunAround(uint64_t w, int p) {
+  const uint64_t above = w & (~uint64_t{0} << p << 1);
+  const uint64_t below = w & (Bit(p) - 1);
+  const uint64_t first = above & (~above + 1);                       // nearest above alone; 0: none
+  uint64_t up = first - 1;                                          // the bits below it; all: none
+  uint64_t down = ~uint64_t{0} << (64 - std::countl_zero(below));  // the bits above the nearest below
+  if (kEnds) {
+    up |= first;
+    down |= down >> 1;
+  }
+  return up & down;
+}
+
+// ceil(d / 2) for a whole number d: -3 -> -1, -1 -> 0, 1 -> 1, 3 -> 2.
+inline int CeilHalf(int d) { return d >= 0 ? (d + 1) / 2 : -((-d) / 2); }
+
+// The search place of the nearest set bit at or above `middle` and of the nearest below it
+// (kind 0: rows, 1: columns); a large number when there is none.
+constexpr int kNoPlace = 1 << 20;
+inline int RisingPlace(uint64_t lines, int middle, int kind) {
+  const uint64_t rising = lines & (~uint64_t{0} << middle);
+  return rising ? 4 * (std::countr_zero(rising) - middle) + kind : kNoPlace;
+}
+inline int FallingPlace(uint64_t lines, int middle, int kind) {
+  const uint64_t falling = lines & (Bit(middle) - 1);
+  return falling ? 4 * (middle - 1 - (63 - std::countl_zero(falling))) + 2 + kind : kNoPlace;
+}
+
+}  // namespace board_cells_detail
+
+template <bool kRows>
+inline uint64_t BoardCells::ClearLines(const uint64_t* along, const uint64_t* across, int fa, int fb, int sa, int sb,
+                                       int lines, int& middle) const {
+  using namespace board_cells_detail;
+  middle = fa + CeilHalf(sa - fa);
+  // S's own cell never blocks: the word across through S loses S's bit.
+  const uint64_t acrossS = across[sb] & ~Bit(sa);
+  const uint64_t acrossF = fb == sb ? acrossS : across[fb];
+  uint64_t clear = RunAround<false>(acrossF, fa) & RunAround<true>(acrossS, sa) & (Bit(lines) - 1);
+  if (!kRows) clear &= ~uint64_t{0} << std::max(middle - rows_, 0) & (Bit(std::min(middle + rows_, 63)) - 1);
+  if (fb != sb && clear) {
+    // Leg 2 crosses the lines between lo and hi and ends on S's line, which is acrossS.
+    const int lo = std::min(fb, sb), hi = std::max(fb, sb);
+    if (hi - lo <= 8 || hi - lo <= 64 - std::countl_zero(clear) - std::countr_zero(clear)) {
+      uint64_t crossed = acrossS;
+      for (int b = lo + 1; b < hi; ++b) crossed |= across[b];
+      clear &= ~crossed;
+    } else {  // fewer lines to test than words to cross
+      const uint64_t leg = ((Bit(hi) - 1) & (~uint64_t{0} << lo << 1)) | Bit(sb);
+      for (uint64_t m = clear; m; m &= m - 1) {
+        const int l = std::countr_zero(m);
+        if ((l == sa ? along[l] & ~Bit(sb) : along[l]) & leg) clear &= ~Bit(l);
+      }
+    }
+  }
+  return clear;
+}
+
+inline bool BoardCells::Connect(engine::Vec3Int f, engine::Vec3Int s, CornerPath* path) const {
+  using namespace board_cells_detail;
+  int rowMiddle = 0, colMiddle = 0;
+  const uint64_t rows = ClearLines<true>(rowBlocked_, colBlocked_, f.y, f.x, s.y, s.x, rows_, rowMiddle);
+  if (!path) return rows || ClearLines<false>(colBlocked_, rowBlocked_, f.x, f.y, s.x, s.y, cols_, colMiddle);
+  const int rowRising = RisingPlace(rows, rowMiddle, 0), rowFalling = FallingPlace(rows, rowMiddle, 0);
+  int best = std::min(rowRising, rowFalling);
+  uint64_t cols = 0;
+  int colRising = kNoPlace, colFalling = kNoPlace;
+  if (best > 0) {  // place 0, the middle row, comes before every column
+    cols = ClearLines<false>(colBlocked_, rowBlocked_, f.x, f.y, s.x, s.y, cols_, colMiddle);
+    colRising = RisingPlace(cols, colMiddle, 1);
+    colFalling = FallingPlace(cols, colMiddle, 1);
+    best = std::min({best, colRising, colFalling});
+  }
+  if (best == kNoPlace) return false;
+  const int k = best / 4;
+  using engine::Vec3Int;
+  if (best == rowRising || best == rowFalling) {
+    const int r = best == rowRising ? rowMiddle + k : rowMiddle - 1 - k;
+    *path = CornerPath{f, Vec3Int{f.x, r, 0}, Vec3Int{s.x, r, 0}, s};
+  } else {
+    const int c = best == colRising ? colMiddle + k : colMiddle - 1 - k;
+    *path = CornerPath{f, Vec3Int{c, f.y, 0}, Vec3Int{c, s.y, 0}, s};
+  }
+  return true;
+}

@@ -8,13 +8,20 @@
 
 #include "board/board_language.h"
 #include "core/palette.h"
-#include "core/qor_util.h"
 #include "engine/registry.h"
+#include "engine/world.h"
 
 using engine::Color;
 
+namespace Palette = QOR::Palette;
+
 BoardItemWord::BoardItemWord()
-    : m_InitBgColor(QOR::Palette::C_TileFace), m_SelectedBgColor(QOR::Palette::C_TileSelected) {}
+    : m_InitBgColor(Palette::C_TileFace),
+      m_SelectedBgColor(Palette::C_TileSelected),
+      m_MeaningBgColor(Palette::C_TileFaceMeaning),
+      m_MeaningSelectedBgColor(Palette::C_TileSelectedMeaning),
+      m_RimColor(Palette::C_TileRim),
+      m_SelectedRimColor(Palette::C_TileRimSelected) {}
 
 void BoardItemWord::Awake() {
   if (!collider) collider = GetComponent<engine::BoxCollider2D>();
@@ -49,11 +56,10 @@ void BoardItemWord::ClearOnly() {
   word.clear();
   mean.clear();
   if (Text_Disp) Text_Disp->text.clear();
-  if (_BackGroundColor) _BackGroundColor->color = m_InitBgColor;
-  if (m_SpriteRendererBg) {
-    m_SpriteRendererBg->sprite = m_InitBgSprite;
-    m_SpriteRendererBg->color = m_InitBgColor;
-  }
+  if (m_SpriteRendererBg) m_SpriteRendererBg->sprite = m_InitBgSprite;
+  flash_.Stop();
+  look_ = Look::Rest;
+  ApplyLook();
 }
 
 void BoardItemWord::SetSeq(const std::string& w, const std::string& m, int32_t seq, bool isWord) {
@@ -77,6 +83,7 @@ void BoardItemWord::SetDealt(const std::string& w, std::string_view m, int32_t s
 void BoardItemWord::SetIsEnglishWord(bool isWord) {
   isEnglishWord.value_ = isWord;
   TellContent();
+  ApplyLook();
 }
 
 int BoardItemWord::Utf16Length(const std::string& s) {
@@ -98,8 +105,9 @@ int BoardItemWord::LabelFontSize(bool showsMeaning, int length16) {
   return static_cast<int>(engine::Lerp(first, second, t));
 }
 
-// The label is "<color=#RRGGBB>text</color>" in the rainbow colour of the sequence number, so
-// both tiles of a pair share a colour. A meaning tile shows the meaning only when the game
+// The label is "<color=#RRGGBB>text</color>" in the readable rainbow colour of the sequence
+// number (the rainbow lightened to read on the dark faces), so both tiles of a pair share a
+// colour. The face follows the tile's side. A meaning tile shows the meaning only when the game
 // language is Korean; otherwise it shows the English word like its partner.
 void BoardItemWord::RenderLabel() {
   if (!Text_Disp) return;
@@ -114,7 +122,7 @@ void BoardItemWord::RenderLabel() {
   constexpr size_t kTagLength = 16;  // "<color=#RRGGBB>"... without the terminator
   Tag& tag = tags[static_cast<uint32_t>(seqNum) % 64];
   if (tag.seq != seqNum) {
-    const Color c = QOR::QorUtil::_GetRainBowColor(seqNum);
+    const Color c = Palette::ReadableRainbow(seqNum);
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::memcpy(tag.text, "<color=#", 8);
     int pos = 8;
@@ -131,6 +139,7 @@ void BoardItemWord::RenderLabel() {
   text.reserve(kTagLength - 1 + shown.size() + 8);
   text.append(tag.text, kTagLength - 1).append(shown).append("</color>");
   Text_Disp->fontSize = static_cast<float>(LabelFontSize(showsMeaning, Utf16Length(shown)));
+  if (!flash_.IsRunning()) ApplyLook();
 }
 
 void BoardItemWord::SwapContent(BoardItemWord* a, BoardItemWord* b) {
@@ -158,13 +167,108 @@ void BoardItemWord::m_DisableCollider() {
   if (collider) collider->SetEnabled(false);
 }
 
-void BoardItemWord::SetBackground(Color color) {
-  if (_BackGroundColor) _BackGroundColor->color = color;
-  if (m_SpriteRendererBg) m_SpriteRendererBg->color = color;
+Color BoardItemWord::FaceColor() const {
+  if (look_ == Look::Selected) return isEnglishWord ? m_SelectedBgColor : m_MeaningSelectedBgColor;
+  return isEnglishWord ? m_InitBgColor : m_MeaningBgColor;
 }
 
-void BoardItemWord::Select() { SetBackground(m_SelectedBgColor); }
-void BoardItemWord::DeSelect() { SetBackground(m_InitBgColor); }
+Color BoardItemWord::RimColor() const {
+  switch (look_) {
+    case Look::Selected: return m_SelectedRimColor;
+    case Look::Rim: return lookRim_;
+    case Look::Rest: break;
+  }
+  return m_RimColor;
+}
+
+void BoardItemWord::Paint(Color face, Color rim) {
+  if (_BackGroundColor) _BackGroundColor->color = face;
+  if (m_SpriteRendererBg) m_SpriteRendererBg->color = rim;
+}
+
+void BoardItemWord::ApplyLook() { Paint(FaceColor(), RimColor()); }
+
+void BoardItemWord::SetBackground(Color color) {
+  look_ = Look::Rim;
+  lookRim_ = color;
+  if (!flash_.IsRunning()) ApplyLook();
+}
+
+void BoardItemWord::Select() {
+  look_ = Look::Selected;
+  if (!flash_.IsRunning()) ApplyLook();
+}
+
+void BoardItemWord::DeSelect() {
+  if (look_ == Look::Selected) look_ = Look::Rest;
+  if (!flash_.IsRunning()) ApplyLook();
+}
+
+engine::Routine BoardItemWord::FlashRoutine(Color face, Color rim) {
+  constexpr float kFlashSeconds = 0.5f;
+  constexpr int kBlinks = 2;  // on, off, on, off: two clear blinks
+  for (int i = 0; i < kBlinks * 2; ++i) {
+    if (i % 2 == 0) Paint(face, rim);
+    else ApplyLook();
+    co_await engine::WaitForSeconds(kFlashSeconds / (kBlinks * 2));
+  }
+  ApplyLook();
+}
+
+void BoardItemWord::FlashWrong() {
+  flash_.Stop();
+  if (!gameObject()->activeInHierarchy()) return;
+  flash_ = StartCoroutine(FlashRoutine(Palette::C_TileWrong, Palette::C_TileRimWrong));
+}
+
+void BoardItemWord::FlashNoPath() {
+  flash_.Stop();
+  if (!gameObject()->activeInHierarchy()) return;
+  flash_ = StartCoroutine(FlashRoutine(FaceColor(), Palette::C_TileRimNoPath));
+}
+
+namespace {
+// Moves the cue up and fades it; destroys it at the end. Runs on the cue's own object.
+class CueFloat : public engine::Component {
+ public:
+  float age = 0;
+  engine::SpriteRenderer* pill = nullptr;
+  engine::WorldText* label = nullptr;
+  void Update() override {
+    constexpr float kLife = 0.9f, kRise = 0.35f, kFade = 0.25f;
+    age += engine::Time::deltaTime();
+    gameObject()->transform.localPosition.y += kRise / kLife * engine::Time::deltaTime();
+    const float alpha = engine::Clamp01((kLife - age) / kFade);
+    if (pill) pill->color.a = 0.92f * alpha;
+    if (label) label->color.a = alpha;
+    if (age >= kLife) engine::GameObject::Destroy(gameObject());
+  }
+};
+}  // namespace
+
+void BoardItemWord::ShowCue(engine::Vec3 at, const std::string& text) {
+  engine::GameObject* obj = engine::GameObject::Create("BoardCue", nullptr, false);
+  obj->transform.SetPosition(at);
+  auto* pill = obj->AddComponent<engine::SpriteRenderer>();
+  pill->sprite = {engine::SpriteShape::Rect, 0.3f};
+  pill->size = {2.6f, 0.62f};
+  pill->color = Palette::C_BoardBackground.WithAlpha(0.92f);
+  pill->sortingOrder = 40;
+  auto* label = obj->AddComponent<engine::WorldText>();
+  label->text = text;
+  label->size = {2.5f, 0.56f};
+  label->fontSize = 50;
+  label->characterSize = 0.0062f;
+  label->minFontSize = 30;
+  label->bold = true;
+  label->richText = false;
+  label->color = Palette::C_TileRimNoPath;
+  label->sortingOrder = 41;
+  auto* cue = obj->AddComponent<CueFloat>();
+  cue->pill = pill;
+  cue->label = label;
+  obj->SetActive(true);
+}
 
 bool BoardItemWord::IsPair(const BoardItemWord* a, const BoardItemWord* b) {
   return a && b && a->seqNum == b->seqNum && a->isEnglishWord != b->isEnglishWord;
@@ -174,11 +278,14 @@ void BoardItemWord::Describe(engine::TypeInfo<BoardItemWord>& t) {
   t.Field("m_InitBgSprite", &BoardItemWord::m_InitBgSprite)
       .Field("m_InitBgColor", &BoardItemWord::m_InitBgColor)
       .Field("m_SelectedBgColor", &BoardItemWord::m_SelectedBgColor)
+      .Field("m_MeaningBgColor", &BoardItemWord::m_MeaningBgColor)
+      .Field("m_MeaningSelectedBgColor", &BoardItemWord::m_MeaningSelectedBgColor)
+      .Field("m_RimColor", &BoardItemWord::m_RimColor)
+      .Field("m_SelectedRimColor", &BoardItemWord::m_SelectedRimColor)
       .Setter("isEnglishWord", &BoardItemWord::SetIsEnglishWord)
       .Ref("Text_Disp", &BoardItemWord::Text_Disp)
       .Ref("collider", &BoardItemWord::collider)
       .Ref("_BackGroundColor", &BoardItemWord::_BackGroundColor)
-      .Ref("m_SpriteRendererIcon", &BoardItemWord::m_SpriteRendererIcon)
       .Ref("m_SpriteRendererBg", &BoardItemWord::m_SpriteRendererBg)
       .Ref("m_SpriteRendererBgRect", &BoardItemWord::m_SpriteRendererBgRect);
 }

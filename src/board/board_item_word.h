@@ -2,6 +2,11 @@
 // word on the word tile, one of its meanings on the meaning tile) and the visuals that show
 // it. The two tiles of a pair share `seqNum`, `word` and `mean`; `isEnglishWord` tells them
 // apart. The tile template is the prefab "IconHolder/BoardItemWord_New".
+//
+// The look: the face (`_BackGroundColor`) stays dark in every state so the label keeps its
+// contrast, a word tile's face slate and a meaning tile's teal; the state shows in the rim,
+// the background sprite behind the face (`m_SpriteRendererBg`): white when selected, the hint
+// colour when hinted, red for a moment on a wrong pair, amber when a pair has no free path.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +15,7 @@
 #include "board/board_cells.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "engine/world2d/physics2d.h"
 #include "engine/world2d/renderers.h"
 
@@ -52,14 +58,18 @@ class BoardItemWord : public engine::Component {
   engine::WorldText* Text_Disp = nullptr;                 // the label
   engine::BoxCollider2D* collider = nullptr;              // touch target (on the tile itself)
   engine::SpriteRenderer* _BackGroundColor = nullptr;     // background face
-  engine::SpriteRenderer* m_SpriteRendererIcon = nullptr; // decoration; the board leaves it alone
+  engine::SpriteRenderer* m_SpriteRendererIcon = nullptr; // corner decoration: none (it read as noise), never bound
   engine::SpriteRenderer* m_SpriteRendererBg = nullptr;   // background sprite, coloured like the face
   engine::SpriteRenderer* m_SpriteRendererBgRect = nullptr;  // frame; off on ring tiles
 
   // Template values.
   engine::Sprite m_InitBgSprite{engine::SpriteShape::Rect, 0.22f};  // background of a blank tile
-  engine::Color m_InitBgColor;                 // background of an unselected tile
-  engine::Color m_SelectedBgColor;             // background of a selected tile
+  engine::Color m_InitBgColor;                 // face of an unselected word tile
+  engine::Color m_SelectedBgColor;             // face of a selected word tile
+  engine::Color m_MeaningBgColor;              // face of an unselected meaning tile
+  engine::Color m_MeaningSelectedBgColor;      // face of a selected meaning tile
+  engine::Color m_RimColor;                    // rim at rest
+  engine::Color m_SelectedRimColor;            // rim of a selected tile
 
   BoardItemWord();
 
@@ -90,13 +100,24 @@ class BoardItemWord : public engine::Component {
   // The same exchange without rendering (the board renders once after a simulated deal).
   static void SwapContent(BoardItemWord* a, BoardItemWord* b);
   void m_DisableCollider();                    // the tile no longer receives touches
-  void Select();                               // both backgrounds take the selected colour
-  void DeSelect();                             // both backgrounds take the initial colour
+  void Select();                               // selected face and a bright rim
+  void DeSelect();                             // the face and rim at rest
   // Same word, one word tile and one meaning tile (so never a tile with itself). States are
   // not looked at.
   static bool IsPair(const BoardItemWord* a, const BoardItemWord* b);
-  // Both backgrounds (the face and the background sprite) take `color` (the hint colour).
+  // The rim takes `color` (the hint colour) around the face at rest, so the marked word
+  // stays as readable as any other.
   void SetBackground(engine::Color color);
+  // Feedback flashes, 0.5 s of game time, then the look before: a wrong pair (red face and
+  // rim) and a right pair that no free path joins yet (amber rim).
+  void FlashWrong();
+  void FlashNoPath();
+  // A short floating note at a world point (the "no path" cue between two tiles): a dark
+  // pill with `text` in the no-path colour that rises a little and goes after 0.9 s.
+  static void ShowCue(engine::Vec3 at, const std::string& text);
+  // The colours the label stands on now (for checks): face and rim.
+  engine::Color FaceColor() const;
+  engine::Color RimColor() const;
 
   // The label's font size for a shown text of `length16` UTF-16 units.
   static int LabelFontSize(bool showsMeaning, int length16);
@@ -117,6 +138,14 @@ class BoardItemWord : public engine::Component {
     if (link_.cells) link_.cells->SetContent(link_.index, seqNum, isEnglishWord);
   }
 
+  enum class Look { Rest, Selected, Rim };
+  void ApplyLook();
+  void Paint(engine::Color face, engine::Color rim);
+  engine::Routine FlashRoutine(engine::Color face, engine::Color rim);
+
   Link link_;
   bool piecesShown_ = true;
+  Look look_ = Look::Rest;
+  engine::Color lookRim_;          // the rim of Look::Rim
+  engine::RoutineHandle flash_;
 };

@@ -1,5 +1,6 @@
 #include "board/camera_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/random.h"
@@ -28,6 +29,46 @@ engine::Camera* CameraController::Cam() {
 void CameraController::SetDefaultZoom(float zoom) {
   defaultZoom = zoom;
   if (Cam()) camMain->orthographicSize = zoom;
+}
+
+CameraController::Fit CameraController::FitFor(engine::Vec2 boardCentre, engine::Vec2 boardSize, engine::Vec2 window,
+                                               engine::Rect free) {
+  if (free.w <= 0 || free.h <= 0) free = {0, 0, window.x, window.y};
+  const float needW = std::max(boardSize.x + 2 * kFitMargin, 1e-3f);
+  const float needH = std::max(boardSize.y + 2 * kFitMargin, 1e-3f);
+  const float pixelsPerUnit = std::max(std::min(free.w / needW, free.h / needH), 1e-3f);
+  // The free area's centre, in pixels from the window's centre (y down), becomes world units:
+  // the camera moves the other way so the board lands there.
+  const float dx = free.x + free.w / 2 - window.x / 2;
+  const float dy = free.y + free.h / 2 - window.y / 2;
+  return {window.y / (2 * pixelsPerUnit), {boardCentre.x - dx / pixelsPerUnit, boardCentre.y + dy / pixelsPerUnit}};
+}
+
+void CameraController::FitBoard(engine::Vec3 centre, engine::Vec2 size) {
+  board_ = Board{centre, size};
+  fittedWindow_ = {};
+  Refit();
+}
+
+void CameraController::LateUpdate() {
+  if (!board_) return;
+  const engine::Vec2 window{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  const engine::Rect free = freeArea ? freeArea() : engine::Rect{};
+  if (window == fittedWindow_ && free == fittedFree_) return;
+  Refit();
+}
+
+void CameraController::Refit() {
+  if (!board_ || !camMainHolder) return;
+  const engine::Vec2 window{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  if (window.x <= 0 || window.y <= 0) return;
+  const engine::Rect free = freeArea ? freeArea() : engine::Rect{};
+  fittedWindow_ = window;
+  fittedFree_ = free;
+  const Fit fit = FitFor(board_->centre.xy(), board_->size, window, free);
+  camMainHolder->transform.SetPosition({fit.cameraCentre.x, fit.cameraCentre.y, board_->centre.z - 10});
+  defaultZoom = fit.orthographicSize;
+  if (Cam() && !zoomRoutine_.IsRunning()) camMain->orthographicSize = defaultZoom;
 }
 
 

@@ -6,10 +6,18 @@
 // - Shake: the camera jitters around where it stands, with a decaying strength, and ends
 //   exactly where it began. The board runs it when two tiles that are no pair are touched.
 //
-// The game manager places `camMainHolder` over the board and sets the default zoom; the shake
-// moves the camera itself (its local position under the holder), so the two never fight.
-// Each effect restarts when asked again; both run in game time.
+// Fitting: the game manager hands over the board's centre and size (FitBoard); the controller
+// then keeps the whole board inside the free part of the window (`freeArea`, the window less
+// the heads-up bar and the banner) at every window size and shape: the rest zoom follows the
+// free area, and `camMainHolder` is placed so the board sits in the middle of it. A window
+// that changes size is fitted again on the next frame.
+//
+// The shake moves the camera itself (its local position under the holder), so it never fights
+// the fitting. Each effect restarts when asked again; both run in game time.
 #pragma once
+#include <functional>
+#include <optional>
+
 #include "core/singleton.h"
 #include "engine/math.h"
 #include "engine/routine.h"
@@ -23,7 +31,21 @@ class CameraController : public QOR::MonoSingletone<CameraController> {
   float intensityVel2 = 0;                      // shake: smoothing velocity of the strength
   engine::Vec3 shakeVel2;                       // shake: smoothing velocity of the position
 
+  // The free part of the window in window pixels (origin top left); unset or empty: the
+  // whole window.
+  std::function<engine::Rect()> freeArea;
+  static constexpr float kFitMargin = 0.3f;  // world units kept free around the board
+
   float DefaultZoom() const { return defaultZoom; }
+  // Keeps the board (world centre and size) whole in the free area from now on.
+  void FitBoard(engine::Vec3 centre, engine::Vec2 size);
+  // The rest zoom and camera centre that show `board` (centre and size, world units) whole and
+  // centred in `free` of a `window`-sized picture. Pure, for the controller and its tests.
+  struct Fit {
+    float orthographicSize;
+    engine::Vec2 cameraCentre;
+  };
+  static Fit FitFor(engine::Vec2 boardCentre, engine::Vec2 boardSize, engine::Vec2 window, engine::Rect free);
   // Stores the rest zoom and puts the camera at it at once.
   void SetDefaultZoom(float zoom);
 
@@ -38,6 +60,7 @@ class CameraController : public QOR::MonoSingletone<CameraController> {
   void Clear() {}  // nothing to reset: called by the game manager at start-up
 
   void Awake() override;
+  void LateUpdate() override;      // fits the board again when the window or free area changed
   static void Describe(engine::TypeInfo<CameraController>& t);
 
  private:
@@ -48,4 +71,12 @@ class CameraController : public QOR::MonoSingletone<CameraController> {
   engine::RoutineHandle zoomRoutine_, shakeRoutine_;
   float zoomVel_ = 0;
   engine::Vec3 shakeOrigin_;   // where the running shake began
+  void Refit();
+  struct Board {
+    engine::Vec3 centre;
+    engine::Vec2 size;
+  };
+  std::optional<Board> board_;  // the board being fitted
+  engine::Vec2 fittedWindow_;   // the window and free area of the last fit
+  engine::Rect fittedFree_;
 };

@@ -196,7 +196,7 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
 
   // The deal is done: the tiles take it.
   means_.resize(static_cast<size_t>(placed));
-  ChooseMeanings(dealt, placed, means_.data());
+  DealMeanings(dealt, placed, means_.data());
   for (int i = 0; i < inPlayCount; ++i) {
     const int c = inPlay[i];
     const Vec3Int cell = cells_.CellOf(c);
@@ -235,6 +235,63 @@ void Molbane::ChooseMeanings(const MyDicInfo* const* dealt, int count, std::stri
   int wanted[kMaxSide * kMaxSide / 2], chosen[kMaxSide * kMaxSide / 2];
   const bool korean = BoardLanguage::device == engine::SystemLanguage::Korean;
   for (int i = 0; i < count; ++i) wanted[i] = korean ? engine::Random::Range(0, TileTexts::PieceCount(*dealt[i])) : 0;
+  if (!TileTexts::ChooseApart(dealt, count, wanted, chosen) && count > 1)
+    engine::Log::Warning("Molbane: the words of this round cannot all show different texts");
+  for (int i = 0; i < count; ++i) means[i] = TileTexts::Piece(*dealt[i], chosen[i]);
+}
+
+// The same choice, with what it needs from the words kept between fills: the same draws, and
+// when every drawn piece is one that no other word of the deal can show (the usual deal), the
+// drawn pieces themselves, as TileTexts::ChooseApart keeps them.
+void Molbane::DealMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means) {
+  if (count <= 0) return;
+  bool same = static_cast<int>(dealtWords_.size()) == count && dealtDevice_ == BoardLanguage::device &&
+              dealtGame_ == BoardLanguage::game;
+  for (int i = 0; same && i < count; ++i) {
+    const DealtWord& d = dealtWords_[static_cast<size_t>(i)];
+    const MyDicInfo& w = *dealt[i];
+    same = d.info == &w && w.id.data() == d.idData && w.meanKorea.data() == d.meanData && w.id == d.id &&
+           w.meanKorea == d.meanKorea;
+  }
+  if (!same) {
+    dealtDevice_ = BoardLanguage::device;
+    dealtGame_ = BoardLanguage::game;
+    dealtWords_.resize(static_cast<size_t>(count));
+    dealtDuplicate_ = false;
+    for (int i = 0; i < count; ++i) {
+      DealtWord& d = dealtWords_[static_cast<size_t>(i)];
+      const MyDicInfo& w = *dealt[i];
+      d = {&w, w.id, w.meanKorea, w.id.data(), w.meanKorea.data(), {}, 0};
+      for (int p = 0, n = TileTexts::PieceCount(w); p < n; ++p) d.pieces.push_back(TileTexts::Piece(w, p));
+    }
+    // A piece is safe when no other word has it as its English word or as one of its pieces.
+    for (int i = 0; i < count; ++i) {
+      DealtWord& d = dealtWords_[static_cast<size_t>(i)];
+      for (size_t p = 0; p < d.pieces.size() && p < 64; ++p) {
+        bool clash = false;
+        for (int j = 0; j < count && !clash; ++j) {
+          if (j == i) continue;
+          const DealtWord& o = dealtWords_[static_cast<size_t>(j)];
+          clash = o.id == d.pieces[p] || std::find(o.pieces.begin(), o.pieces.end(), d.pieces[p]) != o.pieces.end();
+        }
+        if (!clash) d.safe |= uint64_t{1} << p;
+      }
+      for (int j = i + 1; j < count; ++j) dealtDuplicate_ = dealtDuplicate_ || d.id == dealtWords_[static_cast<size_t>(j)].id;
+    }
+  }
+  // The draws, as ChooseMeanings makes them.
+  int wanted[kMaxSide * kMaxSide / 2], chosen[kMaxSide * kMaxSide / 2];
+  const bool korean = BoardLanguage::device == engine::SystemLanguage::Korean;
+  bool allSafe = !dealtDuplicate_;
+  for (int i = 0; i < count; ++i) {
+    const DealtWord& d = dealtWords_[static_cast<size_t>(i)];
+    wanted[i] = korean ? engine::Random::Range(0, static_cast<int>(d.pieces.size())) : 0;
+    allSafe = allSafe && wanted[i] < 64 && ((d.safe >> wanted[i]) & 1);
+  }
+  if (allSafe || (!TileTexts::PiecesShown() && !dealtDuplicate_)) {
+    for (int i = 0; i < count; ++i) means[i] = dealtWords_[static_cast<size_t>(i)].pieces[static_cast<size_t>(wanted[i])];
+    return;
+  }
   if (!TileTexts::ChooseApart(dealt, count, wanted, chosen) && count > 1)
     engine::Log::Warning("Molbane: the words of this round cannot all show different texts");
   for (int i = 0; i < count; ++i) means[i] = TileTexts::Piece(*dealt[i], chosen[i]);
@@ -471,7 +528,8 @@ bool Molbane::FirstPairInList(const int16_t* list, int count, int& first, int& s
     return false;
   }
   // The list holds every Used cell, so a partner not met yet comes later in it.
-  uint64_t seen[BoardCells::kMaxSide] = {};
+  uint64_t seen[BoardCells::kMaxSide];
+  std::fill(seen, seen + cells_.Rows(), 0);
   for (int i = 0; i < count; ++i) {
     const int a = list[i], b = cells_.PartnerOf(a);
     seen[BoardCells::Y(a)] |= uint64_t{1} << BoardCells::X(a);
@@ -487,11 +545,14 @@ int Molbane::SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16
   for (int attempts = 2; attempts < capacity * 5 && inPlayCount > 0;) {
     int a = 0, b = 0;
     if (FirstPairInList(inPlay, inPlayCount, a, b)) {
-      for (int c : {a, b}) {
-        cells_.Occupy(c, false);
-        inPlayCount = static_cast<int>(std::remove(inPlay, inPlay + inPlayCount, static_cast<int16_t>(c)) - inPlay);
-        removed[removedCount++] = static_cast<int16_t>(c);
-      }
+      cells_.Occupy(a, false);
+      cells_.Occupy(b, false);
+      removed[removedCount++] = static_cast<int16_t>(a);
+      removed[removedCount++] = static_cast<int16_t>(b);
+      int kept = 0;
+      for (int i = 0; i < inPlayCount; ++i)
+        if (inPlay[i] != a && inPlay[i] != b) inPlay[kept++] = inPlay[i];
+      inPlayCount = kept;
     } else {
       RedealCells(*rnd);
       ++attempts;

@@ -198,6 +198,9 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   void RedealCells(engine::Rng& rnd);  // InterMingleInternal on the cells alone
   // The meaning each dealt word shows (pieces of the words' own texts).
   void ChooseMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means) const;
+  // The same for a fill: what the choice needs from the round's words (their pieces, and which
+  // pieces can clash with nothing) is kept while the words and languages stay the same.
+  void DealMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means);
   // The first connectable pair in the list of cells, in list order: false when none.
   bool FirstPairInList(const int16_t* list, int count, int& first, int& second) const;
   template <typename OnPair>
@@ -212,6 +215,18 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   BoardCells cells_;
   std::vector<BoardItemWord*> mingleTiles_;
   std::vector<std::string_view> means_;  // the fill's meanings, kept between fills
+  // The round's words as the last fill dealt them (see DealMeanings).
+  struct DealtWord {
+    const MyDicInfo* info = nullptr;
+    std::string id, meanKorea;           // the texts the pieces were taken from
+    const char* idData = nullptr;        // where they lay (the pieces point there)
+    const char* meanData = nullptr;
+    std::vector<std::string_view> pieces;  // into info's own texts
+    uint64_t safe = 0;                   // bit p: piece p is no text another word can show
+  };
+  std::vector<DealtWord> dealtWords_;
+  engine::SystemLanguage dealtDevice_{}, dealtGame_{};
+  bool dealtDuplicate_ = false;          // two of the words have the same English word
   void MakeLinePool();
   static void DestroyClouds();                // every decorative cloud in the scene
   void SpawnDestroyEffect(const engine::Prefab* effect, engine::Vec3 at);  // null: a bright burst

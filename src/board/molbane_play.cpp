@@ -31,6 +31,8 @@ void PlaySfx(engine::AudioClip SM::*clip) {
   if (SM* sm = SM::inst()) sm->PlaySfxRandomPitch(sm->*clip);
 }
 
+std::string TextOf(const BoardServices& s, const std::string& id) { return s.text ? s.text(id) : id; }
+
 template <typename T>
 void Erase(std::vector<T>& list, const T& value) {
   auto it = std::find(list.begin(), list.end(), value);
@@ -91,10 +93,23 @@ engine::Routine Molbane::TouchDownItem(BoardItemWord* item) {
     DeSelectItem(first);
     if (CameraController* cc = CameraController::inst()) cc->ShakeCameraStyle2(0.35f, 0.4f);
     SelectItem(item);
+    first->FlashWrong();  // both flash red with a sound of their own
+    item->FlashWrong();
+    PlaySfx(&SM::S_WrongPair);
     co_return;
   }
   std::optional<CornerPath> path;
-  if (!MatchCheck(first, item, path)) co_return;  // no path: the first stays selected
+  if (!MatchCheck(first, item, path)) {  // the right pair but no free path: the first stays selected
+    first->FlashNoPath();
+    item->FlashNoPath();
+    if (grid) {
+      const Vec3 between = (grid->GetCellCenterWorld({first->coord.x, first->coord.y, -2}) +
+                            grid->GetCellCenterWorld({item->coord.x, item->coord.y, -2})) * 0.5f;
+      BoardItemWord::ShowCue(between, TextOf(services, "Txid_NoPath"));
+    }
+    PlaySfx(&SM::S_NoPath);
+    co_return;
+  }
   item->Select();
   co_await StartCoroutine(DeleteOnePairCor(first, item, *path));
   if (NeedsRedeal()) StartCoroutine(InterMingleCor(false));
@@ -258,7 +273,6 @@ std::pair<BoardItemWord*, BoardItemWord*> Molbane::FindOnepairAndChangeColor() {
 }
 
 namespace {
-std::string TextOf(const BoardServices& s, const std::string& id) { return s.text ? s.text(id) : id; }
 bool Shown(const engine::Weak<engine::GameObject>& w) {
   return w && !w->IsDestroyPending() && w->activeInHierarchy();
 }

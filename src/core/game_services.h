@@ -15,6 +15,7 @@
 
 class SheetMyDic;
 class SheetTextInfo;
+class SheetStageInfo;
 class StageResult;
 
 namespace QOR {
@@ -41,6 +42,7 @@ struct GameServices {
   engine::SystemLanguage lang = engine::SystemLanguage::Korean;  // the game language
   const SheetTextInfo* texts = nullptr;
   const SheetMyDic* dictionary = nullptr;
+  const SheetStageInfo* stages = nullptr;  // the hundred-word mode's stages
   const int32_t* state = nullptr;  // the game-state flags (E_GameState)
   bool HasState(int32_t flags) const { return state && (*state & flags) != 0; }
 
@@ -49,6 +51,12 @@ struct GameServices {
   StageResult* round = nullptr;       // the round record, from the manager's first frame on
   std::function<void(bool isFadeOutIn, int wordLevel)> enterPlayMode;
   std::function<void()> enterMazeMode;  // a run of the maze mode on a new maze
+  std::function<void()> enterMatchMode;  // a one-to-one match (the queue first)
+  std::function<void(int stageNumber)> enterStageMode;  // a round of the hundred-word stage (1-based)
+  // The match room's network view: a remote call by name to the other player of the room
+  // ("_OtherReadyRpc"), and the ready check's refusal; empty outside a match.
+  std::function<void(const std::string& call)> sendRoomCall;
+  std::function<void()> matchRefused;
   std::function<void(bool isFadeOutIn, std::function<void()> afterLoading, bool isInterstitial)> enterLobby;
   std::function<void()> save;  // the whole save record, in one store write
   std::function<std::string(const std::string& textId)> text;  // in the game language
@@ -61,6 +69,7 @@ struct GameServices {
   std::function<void(const std::string& message)> speak;  // "" stops the speech
   std::function<void(const std::string& message)> share;
   std::function<void(const std::string& message, const std::string& link)> rate;
+  std::function<void(const std::string& message, float seconds)> centerMessage;  // the centre message
   std::function<void()> noticeShow;      // the notice as a confirmation window
   std::function<void()> readCustomFile;  // the player's word file in the download folder
   std::function<bool()> isMatchSetting;  // an online match is being set up
@@ -72,6 +81,7 @@ struct GameServices {
     kept.lang = lang;
     kept.texts = texts;
     kept.dictionary = dictionary;
+    kept.stages = stages;
     kept.state = state;
     *this = std::move(kept);
   }

@@ -1,5 +1,7 @@
 #include "core/sm.h"
 
+#include <algorithm>
+
 #include "core/sound_bank.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/prerender.h"
@@ -40,7 +42,8 @@ void SM::Awake() {
       {&ac_SuccessWindowPresentOpen, "ac_SuccessWindowPresentOpen"}, {&ac_ZombiesHowl_0, "ac_ZombiesHowl_0"},
       {&ac_CenterMsg, "ac_CenterMsg"}, {&S_ItemSelect, "S_ItemSelect"}, {&S_ItemDelete, "S_ItemDelete"},
       {&S_PointObtain, "S_PointObtain"}, {&ac_AttacPunch, "ac_AttacPunch"}, {&ac_HitWithCoin, "ac_HitWithCoin"},
-      {&S_Shock1, "S_Shock1"},
+      {&S_Shock1, "S_Shock1"}, {&S_WrongPair, "S_WrongPair"}, {&S_NoPath, "S_NoPath"},
+      {&S_TimeTick, "S_TimeTick"}, {&S_Celebrate, "S_Celebrate"},
   };
   for (const auto& s : slots)
     if (s.clip->Empty()) *s.clip = bank.Get(s.name);
@@ -51,6 +54,12 @@ void SM::Awake() {
 
 void SM::PlaySfx(const engine::AudioClip& audioClip) {
   if (sfxAudioSource && !audioClip.Empty()) sfxAudioSource->channel().PlayOneShot(audioClip, volumeSfx);
+}
+
+void SM::PlaySfxQuiet(const engine::AudioClip& audioClip, float gain) {
+  if (!sfxAudioSource || audioClip.Empty()) return;
+  sfxAudioSource->channel().SetPitch(1);
+  sfxAudioSource->channel().PlayOneShot(audioClip, volumeSfx * std::clamp(gain, 0.0f, 1.0f));
 }
 
 void SM::PlaySfxRandomPitch(const engine::AudioClip& audioClip) {

@@ -21,11 +21,16 @@ class SM : public QOR::MonoSingletone<SM> {
       ac_SuccessWindowOpen, ac_SuccessWindowPresentOpen, ac_ZombiesHowl_0 /* never played */, ac_CenterMsg,
       S_ItemSelect, S_ItemDelete, S_PointObtain, ac_AttacPunch /* never played */,
       ac_HitWithCoin /* never played */, S_Shock1;
+  // Feedback of the board and the clock: a wrong pair, a pair with no free path, the last
+  // seconds' tick and a cleared board.
+  engine::AudioClip S_WrongPair, S_NoPath, S_TimeTick, S_Celebrate;
 
   void Awake() override;
 
   void PlaySfx(const engine::AudioClip& audioClip);
   void PlaySfxRandomPitch(const engine::AudioClip& audioClip);  // pitch 0.9..1.3, both ends possible
+  // At `gain` (0..1) of the effect volume and normal pitch: quiet cues such as the clock's tick.
+  void PlaySfxQuiet(const engine::AudioClip& audioClip, float gain);
   // No clip: stops the music (the random sequence goes on). isClearReversedCancel: ends the
   // random sequence first.
   void PlayBgm(const engine::AudioClip& bgmAudioClip, bool bLoop, bool isClearReversedCancel);

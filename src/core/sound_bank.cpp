@@ -188,6 +188,58 @@ AudioClip WindowPresentOpen() {
   }, {0.4f, 0.5f, 0.25f, 1});
 }
 
+// A wrong pair: two short falling square blips, low and dry, clearly not the select blip.
+AudioClip WrongPair() {
+  return Effect("S_WrongPair", 0.32, [](Buffer& b) {
+    Instrument buzz;
+    buzz.wave = Wave::Square;
+    buzz.filter = Filter::Kind::LowPass;
+    buzz.cutoff = 1400;
+    buzz.glide = -3;
+    buzz.glideTime = 0.06f;
+    buzz.env = Env(0.002f, 0.09f, 0.2f, 0.04f);
+    buzz.gain = 0.7f;
+    RenderNote(b, buzz, At(0, 0.09, Hz("E4")));
+    RenderNote(b, buzz, At(0.12, 0.13, Hz("A#3")));
+  }, {0.2f, 0.3f, 0.1f, 1});
+}
+
+// A right pair with no free path: a soft, questioning two-note rise (not an error).
+AudioClip NoPath() {
+  return Effect("S_NoPath", 0.45, [](Buffer& b) {
+    Instrument soft;
+    soft.wave = Wave::Triangle;
+    soft.env = Env(0.004f, 0.12f, 0.1f, 0.08f);
+    soft.gain = 0.6f;
+    RenderNote(b, soft, At(0, 0.1, Hz("G5")));
+    RenderNote(b, soft, At(0.11, 0.18, Hz("C6")));
+  }, {0.4f, 0.4f, 0.2f, 1});
+}
+
+// The clock's last seconds: a short, dull wood tick.
+AudioClip TimeTick() {
+  return Effect("S_TimeTick", 0.06, [](Buffer& b) {
+    Instrument tick;
+    tick.wave = Wave::Triangle;
+    tick.filter = Filter::Kind::LowPass;
+    tick.cutoff = 1800;
+    tick.env = Env(0.0008f, 0.025f, 0, 0.01f);
+    tick.noise = 0.15f;
+    tick.noiseDecay = 300;
+    RenderNote(b, tick, At(0, 0.03, Hz("E5")));
+  }, {0.2f, 0.3f, 0.1f, 1});
+}
+
+// A cleared board: a quick rising arpeggio ending on a held chord.
+AudioClip Celebrate() {
+  return Effect("S_Celebrate", 1.3, [](Buffer& b) {
+    const Instrument chime = Bell(2, 1.6f, 6, 0.4f);
+    const char* notes[] = {"C5", "E5", "G5", "C6", "E6"};
+    for (int i = 0; i < 5; ++i) RenderNote(b, chime, At(0.07 * i, 0.12, Hz(notes[i]), 0.7f));
+    for (const char* n : {"C6", "E6", "G6"}) RenderNote(b, chime, At(0.38, 0.6, Hz(n), 0.6f));
+  }, {0.6f, 0.5f, 0.3f, 1});
+}
+
 AudioClip CenterMsg() {
   return Effect("ac_CenterMsg", 0.9, [](Buffer& b) {
     Instrument glock = Bell(3.5f, 1.5f, 10, 0.5f);
@@ -739,7 +791,8 @@ const std::vector<std::string>& SoundBank::EffectNames() {
   static const std::vector<std::string> names = {
       "ac_PlayerDie", "ac_ButtonClick",   "ac_CoinObtain", "ac_FailWindowOpen", "ac_SuccessWindowOpen",
       "ac_SuccessWindowPresentOpen",      "ac_ZombiesHowl_0", "ac_CenterMsg",   "S_ItemSelect",
-      "S_ItemDelete", "S_PointObtain",    "ac_AttacPunch", "ac_HitWithCoin",    "S_Shock1"};
+      "S_ItemDelete", "S_PointObtain",    "ac_AttacPunch", "ac_HitWithCoin",    "S_Shock1",
+      "S_WrongPair",  "S_NoPath",         "S_TimeTick",    "S_Celebrate"};
   return names;
 }
 
@@ -756,7 +809,7 @@ SoundBank SoundBank::Build() {
   SoundBank bank;
   for (AudioClip clip : {PlayerDie(), ButtonClick(), CoinObtain(), FailWindowOpen(), SuccessWindowOpen(),
                          WindowPresentOpen(), ZombiesHowl(), CenterMsg(), ItemSelect(), ItemDelete(), PointObtain(),
-                         AttackPunch(), HitWithCoin(), Shock()}) {
+                         AttackPunch(), HitWithCoin(), Shock(), WrongPair(), NoPath(), TimeTick(), Celebrate()}) {
     bank.clips_[clip.Name()] = clip;
   }
   for (const TrackPlan& t : kTracks) {

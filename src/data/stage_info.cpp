@@ -49,3 +49,15 @@ std::optional<std::vector<StageInfo>> StageInfo::Paser(const std::string* file, 
   }
   return records;
 }
+
+std::string StageInfo::SizeProblem() const {
+  const std::string at = Log::Join("stage ", id, " (", m_RowCount, " x ", m_ColCount, ", ", m_IconCount, " pairs): ");
+  if (m_RowCount < 2 || m_ColCount < 2) return at + "a side below 2 cells";
+  if (m_RowCount > kMaxSide || m_ColCount > kMaxSide) return at + "a side above " + std::to_string(kMaxSide) + " cells";
+  const int64_t cells = static_cast<int64_t>(m_RowCount) * m_ColCount;
+  if (cells % 2 != 0) return at + "an odd number of cells";
+  if (m_IconCount < 1) return at + "no word pairs";
+  if (2 * static_cast<int64_t>(m_IconCount) > cells) return at + "more pairs than the board has cells for";
+  if (m_ClearTime < 1) return at + "no clear time";
+  return "";
+}

@@ -27,6 +27,10 @@ struct StageInfo {
   static std::optional<std::vector<StageInfo>> Paser(const std::string* file, SheetFault* fault = nullptr);
   // One record line, checked column by column.
   static std::optional<StageInfo> ParseRecord(const SheetLine& line, SheetFault* fault = nullptr);
+  // Why this stage cannot be dealt, or "" when it can: a side below 2, an odd cell count, no
+  // word pairs, more pairs than the cells hold, a side above kMaxSide, or no clear time.
+  std::string SizeProblem() const;
 
   static constexpr int kColumns = 11;
+  static constexpr int kMaxSide = 20;  // a larger board would not fit on a phone's screen
 };

@@ -9,6 +9,8 @@ namespace TextIds {
 inline constexpr std::string_view kUsedTextIds[] = {
     // Shared buttons and answers.
     "Txid_Ok", "Txid_Cancel", "Txid_Good", "Txid_NoThanks",
+    // The board's "no path" cue.
+    "Txid_NoPath",
     // Lookups that find nothing; also the text of any id the sheet lacks.
     "Txid_NoFindText",
     // Round and result screens.
@@ -21,7 +23,8 @@ inline constexpr std::string_view kUsedTextIds[] = {
     // First-run level choice: confirmation per starting level.
     "Txid_InitWordLevel1", "Txid_InitWordLevel2", "Txid_InitWordLevel3", "Txid_InitWordLevel4",
     // Matches.
-    "Txid_PvpRefuse",
+    "Txid_PvpRefuse", "Txid_PvpWaiting", "Txid_PvpNotReachable", "Txid_PvpWin", "Txid_PvpLose", "Txid_PvpDraw",
+    "Txid_PvpReadyTitle", "Txid_PvpReady", "Txid_Ui_Match",
     // Board notices and rewards.
     "Textid_Notice_AutoReAssignment", "Texid_Notice_NoMoreMatch", "Texid_NotReadyToRewardVideo",
     "Texid_NotRecoverFromAD",
@@ -50,7 +53,15 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_Ui_WordFileUnreadable", "Txid_Ui_WordFileTooLarge", "Txid_Ui_WordFileEmpty", "Txid_Ui_WordFileBinary",
     "Txid_Ui_WordFileNotUtf8", "Txid_Ui_WordFileLongLine", "Txid_Ui_WordFileNoWords",
     // the maze mode
-    "Txid_Ui_Maze", "Txid_Ui_MazeHelp", "Txid_Ui_MazeCleared", "Txid_Ui_MazeLost",
+    "Txid_Ui_Maze", "Txid_Ui_MazeHelp", "Txid_Ui_MazeCleared", "Txid_Ui_MazeLost", "Txid_Ui_MazeQuiz",
+    // the ranking
+    "Txid_Ui_RankByScore", "Txid_Ui_RankByLevel", "Txid_Ui_RankNumber", "Txid_Ui_RankName", "Txid_Ui_RankEmpty",
+    "Txid_Ui_RankSignedOut",
+    // reminders and the profile name in the options
+    "Txid_Ui_RemindersOn", "Txid_Ui_RemindersOff", "Txid_Ui_NameRefused",
+    // the hundred-word stages
+    "Txid_Ui_Stage", "Txid_Ui_StageLocked", "Txid_Ui_StageCleared", "Txid_Ui_StageFailed", "Txid_Ui_StageBroken",
+    "Txid_Ui_StageProgress",
 };
 
 // Texts used as formats, with the placeholders every language must keep.
@@ -65,6 +76,9 @@ inline constexpr TextFormat kTextFormats[] = {
     {"Txid_Ui_ScreenshotSaved", 1},
     {"Txid_Ui_ScreenshotFailed", 1},
     {"Txid_Ui_WordFileRead", 1},
+    {"Txid_Ui_StageCleared", 3},
+    {"Txid_Ui_StageFailed", 1},
+    {"Txid_Ui_StageBroken", 1},
     {"Txid_Ui_WordFileMissing", 1},
     {"Txid_Ui_WordFileFolder", 1},
     {"Txid_Ui_WordFileUnreadable", 1},
@@ -72,6 +86,7 @@ inline constexpr TextFormat kTextFormats[] = {
     {"Txid_Ui_WordFileNotUtf8", 1},
     {"Txid_Ui_MazeCleared", 3},
     {"Txid_Ui_MazeLost", 3},
+    {"Txid_Ui_MazeQuiz", 1},
     {"Txid_Ui_WordFileLongLine", 1},
 };
 

@@ -48,6 +48,7 @@ struct DrawCmd {
   TextAlignH alignH = TextAlignH::Center;
   TextAlignV alignV = TextAlignV::Middle;
   bool wrap = false;         // wrap at rect.w
+  float minFontSize = 0;     // > 0: shrinks down to this size (pixels) to fit rect (text_layout.h)
   bool bold = false;
   // Line: a polyline of `points`, `width` pixels wide
   std::vector<Vec2> points;

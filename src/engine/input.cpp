@@ -18,6 +18,9 @@ void Input::Feed(const InputEvent& e) {
     case T::LetterKey:
       if (e.letter >= 'a' && e.letter <= 'z') letters_ |= 1u << (e.letter - 'a');
       break;
+    case T::DirectionKey:
+      if (e.direction != InputEvent::Direction::None) directions_ |= 1u << static_cast<unsigned>(e.direction);
+      break;
     default: break;
   }
 }
@@ -26,6 +29,7 @@ void Input::EndFrame() {
   down_ = up_ = back_ = screenshot_ = false;
   dropped_.clear();
   letters_ = 0;
+  directions_ = 0;
   wheel_ = 0;
   typed_.clear();
 }
@@ -33,6 +37,10 @@ void Input::EndFrame() {
 bool Input::LetterKeyDown(char letter) const {
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
   return letter >= 'a' && letter <= 'z' && (letters_ & (1u << (letter - 'a')));
+}
+
+bool Input::DirectionKeyDown(InputEvent::Direction d) const {
+  return d != InputEvent::Direction::None && (directions_ & (1u << static_cast<unsigned>(d)));
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Input as the game reads it: one pointer (mouse or touch), the back key, typed text, the
-// letter keys (for debug keys), the screenshot key and files dropped on the window.
+// letter keys (for debug keys), the arrow keys and a gamepad's d-pad, the screenshot key and files dropped on the window.
 // A backend feeds events between frames; the world makes the "this frame" flags from them
 // and clears them after the frame. Positions are window pixels, origin top left, y down.
 #pragma once
@@ -17,12 +17,15 @@ struct InputEvent {
     FocusLost, FocusGained, Resized, LetterKey,
     FileDrop,       // text: the path of a file dropped on the window
     ScreenshotKey,  // the key that asks for a screenshot (F12, Print Screen)
+    DirectionKey,   // an arrow key or a gamepad's d-pad button went down
   };
+  enum class Direction { None, Up, Down, Left, Right };
   Type type = Type::PointerMove;
   Vec2 position;          // pointer events; Resized: new size in pixels
   float wheel = 0;        // Wheel: lines, positive = away from the user (scroll up)
   std::string text;       // TextInput: committed UTF-8; TextEditing: IME composition so far
   char letter = 0;        // LetterKey: the key's letter, 'a' to 'z'
+  Direction direction = Direction::None;  // DirectionKey
 };
 
 class Input {
@@ -43,11 +46,13 @@ class Input {
   bool QuitRequested() const { return quit_; }
   bool LetterKeyDown(char letter) const;  // 'a' to 'z' (either case) went down this frame
   bool ScreenshotKeyDown() const { return screenshot_; }
+  bool DirectionKeyDown(InputEvent::Direction d) const;  // an arrow key or d-pad button went down this frame
   const std::vector<std::string>& DroppedFiles() const { return dropped_; }  // this frame, in order
 
  private:
   bool down_ = false, up_ = false, held_ = false, back_ = false, quit_ = false, screenshot_ = false;
   unsigned letters_ = 0;  // bit n: letter 'a' + n
+  unsigned directions_ = 0;  // bit n: Direction n
   Vec2 position_;
   float wheel_ = 0;
   std::string typed_, composition_;

@@ -6,6 +6,7 @@
 #include "engine/resources.h"
 #include "game/gm.h"
 #include "screens/canvas_play.h"
+#include "screens/canvas_play100.h"
 #include "ui/confirm_windows.h"
 #include "ui/item_move_to_ui.h"
 
@@ -17,6 +18,20 @@ void FlyStarToScore(engine::Vec3 from, float delay) {
   const RM* rm = RM::inst();
   const engine::Prefab* prefab = rm ? rm->P_ItemMoveToUI : nullptr;
   Canvas_Play* play = Canvas_Play::inst();
+  // A stage round's stars fly to its own heads-up screen.
+  if (Canvas_Play100* stage = Canvas_Play100::inst(); stage && stage->IsShow() && stage->Image_ScoreStar && prefab) {
+    engine::GameObject* obj = engine::Resources::Instantiate(prefab);
+    if (ItemMoveToUI* mover = obj ? obj->GetComponent<ItemMoveToUI>() : nullptr) {
+      obj->transform.SetPosition(from);
+      mover->MoveStart(stage->Image_ScoreStar->gameObject(), [] {
+        GM* gm = GM::inst();
+        if (Canvas_Play100* p = Canvas_Play100::inst(); p && gm) p->UpdateScoreCur(gm->playerInfo.ScoreCur(), true, true);
+      }, delay);
+    } else if (obj) {
+      engine::GameObject::Destroy(obj);
+    }
+    return;
+  }
   if (!prefab || !play || !play->Image_ScoreStar) {
     engine::Log::Warning("Molbane: no fly-to-counter template or no play screen score star; no star flies");
     return;

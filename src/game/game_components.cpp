@@ -26,16 +26,22 @@
 #include "screens/canvas_fail.h"
 #include "screens/canvas_find_word.h"
 #include "screens/canvas_help.h"
+#include "screens/canvas_chat.h"
+#include "screens/canvas_confirm_wait.h"
 #include "screens/canvas_lobby.h"
 #include "screens/canvas_message_base.h"
 #include "screens/canvas_new_study_word.h"
 #include "screens/canvas_notice.h"
 #include "screens/canvas_option.h"
 #include "screens/canvas_play.h"
+#include "screens/canvas_play100.h"
+#include "screens/canvas_stage_select.h"
+#include "screens/canvas_rank.h"
 #include "screens/canvas_review.h"
 #include "screens/canvas_success.h"
 #include "screens/canvas_title.h"
 #include "screens/skin_item.h"
+#include "services/google_play_manager.h"
 #include "services/house_ads.h"
 
 void RegisterGameComponents() {
@@ -78,12 +84,18 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<CameraController>("CameraController");
   engine::ComponentRegistry::Register<P_Cloud>("P_Cloud");
   engine::ComponentRegistry::Register<GM>("GM");
+  engine::ComponentRegistry::Register<GooglePlayManager>("GooglePlayManager");
+  engine::ComponentRegistry::Register<Canvas_Rank>("Canvas_Rank");
+  engine::ComponentRegistry::Register<Canvas_RankRow>("Canvas_RankRow");
   engine::ComponentRegistry::Register<Canvas_Lobby>("Canvas_Lobby");
   engine::ComponentRegistry::Register<Canvas_Lobby_Level>("Canvas_Lobby_Level");
   engine::ComponentRegistry::Register<Canvas_Coin>("Canvas_Coin");
   engine::ComponentRegistry::Register<Canvas_Heart>("Canvas_Heart");
   engine::ComponentRegistry::Register<Canvas_Play>("Canvas_Play");
   engine::ComponentRegistry::Register<Canvas_Option_Play>("Canvas_Option_Play");
+  engine::ComponentRegistry::Register<Canvas_Play100>("Canvas_Play100");
+  engine::ComponentRegistry::Register<Canvas_StageSelect>("Canvas_StageSelect");
+  engine::ComponentRegistry::Register<Canvas_StageSelect_Button>("Canvas_StageSelect_Button");
   engine::ComponentRegistry::Register<Canvas_MessageBase>("Canvas_MessageBase");
   engine::ComponentRegistry::Register<FloatingDamage>("FloatingDamage");
   engine::ComponentRegistry::Register<Canvas_Success>("Canvas_Success");
@@ -95,6 +107,8 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<Canvas_FindWord>("Canvas_FindWord");
   engine::ComponentRegistry::Register<Canvas_Option>("Canvas_Option");
   engine::ComponentRegistry::Register<Canvas_Help>("Canvas_Help");
+  engine::ComponentRegistry::Register<Canvas_ConfirmWait>("Canvas_ConfirmWait");
+  engine::ComponentRegistry::Register<Canvas_Chat>("Canvas_Chat");
   engine::ComponentRegistry::Register<Canvas_Notice>("Canvas_Notice");
   engine::ComponentRegistry::Register<Canvas_Creadit>("Canvas_Creadit");
   engine::ComponentRegistry::Register<Canvas_Title>("Canvas_Title");

@@ -1,5 +1,6 @@
 #include "game/gm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -24,6 +25,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/speech.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "game/board_game_link.h"
 #include "screens/canvas_fail.h"
@@ -41,6 +43,7 @@
 #include "ui/layout_helpers.h"
 #include "ui/log_viewer.h"
 #include "ui/qor_esc_control.h"
+#include "services/google_play_manager.h"
 
 using namespace QOR;
 
@@ -115,10 +118,14 @@ void GM::ConnectServices() {
   s.lang = lang;
   s.texts = SheetText;
   s.dictionary = sheetMyDic;
+  s.stages = sheetStage;
   s.state = &state;
   s.player = &playerInfo;
   s.round = sr.get();
   s.enterPlayMode = [this](bool isFadeOutIn, int wordLevel) { EnterPlayMode(isFadeOutIn, wordLevel); };
+  s.enterMazeMode = [this] { EnterMazeMode(); };
+  s.enterMatchMode = [this] { EnterMatchMode(); };
+  s.enterStageMode = [this](int stageNumber) { EnterStageMode(stageNumber); };
   s.enterLobby = [this](bool isFadeOutIn, std::function<void()> afterLoading, bool isInterstitial) {
     EnterLobby(isFadeOutIn, std::move(afterLoading), isInterstitial);
   };
@@ -136,6 +143,7 @@ void GM::ConnectServices() {
   s.speak = [this](const std::string& message) { StartTextToSpeech(message); };
   s.share = [this](const std::string& message) { ShareApp(message); };
   s.rate = [this](const std::string& message, const std::string& link) { RateApp(message, link); };
+  s.centerMessage = [this](const std::string& message, float seconds) { ShowCenter(message, seconds); };
   s.noticeShow = [this] { NoticeShow(); };
   s.readCustomFile = [this] { ReadCustomFile(); };
   s.isMatchSetting = [this] { return StateIsPvpSetting(); };
@@ -248,6 +256,10 @@ engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLo
   if (isFadeOutIn && Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenOpen();
   if (molbane) molbane->ClearAndDestroy();
   Canvas_Root::HideAll.Invoke();
+  // Every window that stops the clock is gone now. Each of them puts back the scale it found
+  // when it closes, so windows that opened over one another and closed out of order can leave
+  // a stopped clock behind; the lobby always starts with a running one.
+  engine::Time::SetTimeScale(1);
   if (Canvas_Lobby::inst()) Canvas_Lobby::inst()->Show();
   if (afterLoadingCallback) afterLoadingCallback();
   if (isFadeOutIn && Canvas_Fade::inst()) {
@@ -279,6 +291,11 @@ engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLo
 }
 
 // ---- round ---------------------------------------------------------------------------------------
+
+void GM::EnterMazeMode() {
+  gmCurrnetCoroutine.Stop();
+  gmCurrnetCoroutine = StartCoroutine(MazeRoutine(engine::Random::Range(INT32_MIN, INT32_MAX)));
+}
 
 void GM::EnterPlayMode(bool /*isFadeOutIn*/, int wordLevel) {
   gmCurrnetCoroutine.Stop();
@@ -333,14 +350,27 @@ void GM::BoardCreateOrigin(const TestWord& testWord, int32_t seed) { StartCorout
 
 engine::Routine GM::BoardRoutine(TestWord testWord, int32_t seed) {
   if (molbane) {
-    molbane->_GenerateBoard(12, 4, engine::Vec3(2, 1, 1), 2 * testWord.totalwordCnt(), seed, testWord);
+    constexpr int kRows = 12, kColumns = 4;
+    const engine::Vec3 cell(2, 1, 1);
+    molbane->_GenerateBoard(kRows, kColumns, cell, 2 * testWord.totalwordCnt(), seed, testWord);
     if (auto centre = molbane->Get_ItemsCenterWorld(); centre && cc && cc->camMainHolder) {
-      cc->camMainHolder->transform.SetPosition(*centre + engine::Vec3(0, 0, -10));
-      cc->SetDefaultZoom(QorUtil::Get_CamOrthographicSize(static_cast<float>(engine::Screen::width()),
-                                                          static_cast<float>(engine::Screen::height()), 9, 16, 8.2f));
+      // The whole board between the heads-up bar and the banner, at any window size.
+      cc->freeArea = [this] { return BoardFreeArea(); };
+      cc->FitBoard(*centre, {kColumns * cell.x, kRows * cell.y});
     }
   }
   co_return;
+}
+
+// The window less the play screen's heads-up bar and the banner, in window pixels.
+engine::Rect GM::BoardFreeArea() const {
+  const float width = static_cast<float>(engine::Screen::width()), height = static_cast<float>(engine::Screen::height());
+  const float top = Canvas_Play::inst() ? std::clamp(Canvas_Play::inst()->HudBottomPixels(), 0.0f, height) : 0.0f;
+  float bottom = height;
+  if (engine::GameObject* banner = engine::World::Current().Find("Ads_HouseBanner"); banner && banner->activeInHierarchy())
+    if (engine::GameObject* strip = banner->FindChild("Strip"))
+      if (auto* rect = strip->GetComponent<engine::RectTransform>()) bottom = std::clamp(rect->ScreenRect().y, top, height);
+  return {0, top, width, bottom - top};
 }
 
 void GM::StageSuccess(StageResult& result) {
@@ -360,6 +390,7 @@ engine::Routine GM::SuccessRoutine() {
   // (SavePlayerData stores the apple count too): neither a quit before the success screen
   // saves nor a store that fails part-way may keep the apples and lose the level.
   SavePlayerData(playerInfo);
+  if (GooglePlayManager* gpgs = GooglePlayManager::inst()) gpgs->ReportRoundWon();
   co_await engine::WaitForSeconds(0.5f);
   if (Canvas_Success::inst()) Canvas_Success::inst()->Show();
 }

@@ -50,6 +50,12 @@ struct GMLaunchOptions {
   // Start-up shows the title (and, for a new record, the starting-level choice) before the
   // lobby. Off for the game's own runs (autoplay, scene shots, tests), which start in the lobby.
   bool titleAtStart = false;
+  // A maze run walks itself to the exit, printing a line per event (--autoplay-maze).
+  bool mazeAutoplay = false;
+  // A stage round plays itself (--autoplay-stage): refusals are printed too.
+  bool stageAutoplay = false;
+  // A match plays itself: ready at once, one line per event, the program ends after it (--match).
+  bool matchAutoplay = false;
 };
 
 class GM : public QOR::MonoSingletoneNet<GM> {
@@ -97,6 +103,13 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   // ---- flow
   void EnterLobby(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool isInterstitial);
   void EnterPlayMode(bool isFadeOutIn, int wordLevel);
+  // A run of the maze mode on a new maze (from the global generator: --seed fixes it).
+  void EnterMazeMode();
+  // A one-to-one match: the queue, the ready check, the round and the result (game/match_game_link.cpp).
+  void EnterMatchMode();
+  // A round of stage `stageNumber` (1-based row of the stage sheet) of the hundred-word mode
+  // (game/stage_game_link.cpp); a row that cannot be dealt is refused with a message.
+  void EnterStageMode(int stageNumber);
   void BoardCreateOrigin(const TestWord& testWord, int32_t seed);
   void StageSuccess(StageResult& result);
   void StageFail(StageResult& result);
@@ -139,7 +152,11 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   engine::Routine FirstFrame();
   engine::Routine LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLoadingCallback);
   engine::Routine RoundRoutine(int wordLevel);
+  engine::Routine MazeRoutine(int32_t seed);  // game/maze_game_link.cpp
+  engine::Routine MatchRoutine();             // game/match_game_link.cpp
+  engine::Routine StageRoutine(int stageNumber);  // game/stage_game_link.cpp
   bool BackKeyTakesEffect(bool honourLock);  // the key went down and the screen takes input
+  engine::Rect BoardFreeArea() const;  // where the board is fitted: below the heads-up bar, above the banner
   engine::Routine BoardRoutine(TestWord testWord, int32_t seed);
   engine::Routine SuccessRoutine();
   engine::Routine FailRoutine();

@@ -1,5 +1,6 @@
 #include "game/scene_shot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/molbane.h"
@@ -7,27 +8,35 @@
 #include "engine/routine.h"
 #include "engine/world.h"
 #include "game/gm.h"
+#include "engine/resources.h"
+#include "screens/canvas_chat.h"
+#include "screens/canvas_confirm_wait.h"
 #include "screens/canvas_creadit.h"
 #include "screens/canvas_help.h"
+#include "screens/canvas_lobby.h"
 #include "screens/canvas_message_base.h"
 #include "screens/canvas_notice.h"
 #include "screens/canvas_option.h"
 #include "screens/canvas_play.h"
+#include "screens/canvas_play100.h"
 #include "screens/canvas_title.h"
 #include "screens/screen_common.h"
+#include "services/google_play_manager.h"
 
 namespace Screens {
 namespace {
 
 constexpr const char* kNames[] = {"lobby", "play", "options", "apple", "message", "success", "fail", "title", "init",
                                   "lobby-options", "help", "notice", "credits", "quit", "words", "review", "finder",
-                                  "roundwords"};
+                                  "roundwords", "maze", "ranking", "ready", "chat", "matchplay",
+                                  "stages", "play100"};
 
 // Lives on its own object and walks the game to the screen.
 class SceneShotDirector : public engine::Component {
  public:
   std::string target;
-  void Start() override { StartCoroutine(Run(target)); }
+  int level = 0;  // > 0: the word level to play at
+  void Start() override { StartCoroutine(Run(target, level)); }
 
  private:
   // The dictionary review or the word finder over the lobby, as its lobby button opens it.
@@ -41,7 +50,7 @@ class SceneShotDirector : public engine::Component {
     return title && title->IsShow() && title->Text_TouchToStart && title->Text_TouchToStart->gameObject()->activeSelf();
   }
 
-  static engine::Routine Run(std::string name) {
+  static engine::Routine Run(std::string name, int level) {
     if (name == "title" || name == "init") {
       co_await engine::WaitUntil([] { return PromptShown(); });
       if (name == "init") {
@@ -55,9 +64,19 @@ class SceneShotDirector : public engine::Component {
       co_return;
     }
     co_await engine::WaitUntil([] { return GM::inst() && (GM::state & QOR::Lobby); });
+    if (level > 0) {
+      GM::inst()->playerInfo._wordLevel = std::min(level, std::max(1, DicCount()));
+      if (Canvas_Lobby* lobby = Canvas_Lobby::inst()) lobby->Show();  // shows the word of that level
+    }
     co_await engine::WaitForSecondsRealtime(0.3f);
     GM* gm = GM::inst();
     if (name == "lobby") co_return;
+    if (name == "maze") {  // a run a few seconds in, as the lobby's maze button opens it
+      gm->EnterMazeMode();
+      co_await engine::WaitForSecondsRealtime(2.0f);
+      std::printf("scene-shot: %s\n", name.c_str());
+      co_return;
+    }
     if (name == "lobby-options" || name == "quit" || name == "words") {
       if (Canvas_Option* options = Canvas_Option::inst()) {
         options->Show();
@@ -67,8 +86,39 @@ class SceneShotDirector : public engine::Component {
       std::printf("scene-shot: %s\n", name.c_str());
       co_return;
     }
+    if (name == "ranking") {  // the player's own row: what a won round reports
+      co_await engine::WaitUntil([] { return GooglePlayManager::IsSignedIn(); });
+      if (GooglePlayManager* gpgs = GooglePlayManager::inst()) {
+        gm->playerInfo.scoreLeaderBoardDirty = true;
+        gpgs->ReportRoundWon();
+        gpgs->ShowLeaderBoardUi();
+      }
+      std::printf("scene-shot: %s\n", name.c_str());
+      co_return;
+    }
+    if (name == "stages" || name == "play100") {
+      // The stage select with the first three stages cleared (grades 3, 2, 1), or stage 1 a
+      // moment into its round.
+      if (name == "stages") {
+        for (int n = 1; n <= 3; ++n) gm->playerInfo.m_Stage_Clear(n, 4 - n);
+        if (Canvas_Lobby* lobby = Canvas_Lobby::inst()) lobby->OnStage();
+      } else {
+        gm->EnterStageMode(1);
+        co_await engine::WaitUntil([] { return Canvas_Play100::inst() && Canvas_Play100::inst()->IsShow(); });
+        co_await engine::WaitForSecondsRealtime(1.6f);
+      }
+      std::printf("scene-shot: %s\n", name.c_str());
+      co_return;
+    }
     if (name == "review" || name == "finder") {
       ShowStudyScreen(name);
+      std::printf("scene-shot: %s\n", name.c_str());
+      co_return;
+    }
+    if (name == "ready" || name == "chat") {  // a match's ready check (a few seconds in), the opponent's phrase
+      if (name == "ready" && Canvas_ConfirmWait::inst()) Canvas_ConfirmWait::inst()->Show(10);
+      if (name == "chat" && Canvas_Chat::inst())
+        Canvas_Chat::inst()->Show(engine::Resources::Load("UI/ChatPortrait"), "ann", true, "Good luck !", Text("Txid_Ok"), nullptr);
       std::printf("scene-shot: %s\n", name.c_str());
       co_return;
     }
@@ -86,6 +136,15 @@ class SceneShotDirector : public engine::Component {
     if (name == "apple") Canvas_Play::inst()->OnApple();
     if (name == "message") CenterMessage(Text("Txid_Ui_ComingSoon"), 5);
     if (name == "roundwords") Canvas_Play::inst()->OnWordReview();
+    if (name == "matchplay") {  // the match panel: both players, their records and counts
+      Canvas_Play* play = Canvas_Play::inst();
+      play->_SetToMulti();
+      const std::pair<engine::Text*, const char*> labels[] = {
+          {play->Text_MultiRemainTime, "01:48"}, {play->Text_LeftName, "ann"}, {play->Text_LeftPointWinLose, "1016  W1 - L0"}, {play->Text_LeftCount, "3 / 9"},
+          {play->Text_RightName, "bob"}, {play->Text_RightPointWinLose, "984  W0 - L1"}, {play->Text_RightCount, "5 / 9"}};
+      for (const auto& [label, value] : labels)
+        if (label) label->text = value;
+    }
     if (name == "success") {
       if (Molbane* board = Molbane::inst()) board->usedItemCoords.clear();  // as if every pair was removed
     }
@@ -98,17 +157,19 @@ class SceneShotDirector : public engine::Component {
 
 const char* SceneShotNames() {
   return "lobby, play, options, apple, message, success, fail, title, init, lobby-options, help, notice, credits, "
-         "quit, words, review, finder, roundwords";
+         "quit, words, review, finder, roundwords, maze, ranking, ready, chat, matchplay, stages, play100";
 }
 
 bool SceneShotStartsAtTitle(const std::string& name) { return name == "title" || name == "init"; }
 
-bool StartSceneShot(const std::string& name) {
+bool StartSceneShot(const std::string& name, int level) {
   bool known = false;
   for (const char* n : kNames) known = known || name == n;
   if (!known) return false;
   engine::GameObject* obj = engine::GameObject::Create("SceneShotDirector");
-  obj->AddComponent<SceneShotDirector>()->target = name;
+  auto* director = obj->AddComponent<SceneShotDirector>();
+  director->target = name;
+  director->level = level;
   return true;
 }
 

@@ -18,6 +18,8 @@
 //   review    the dictionary review, on the page of the player's word
 //   finder    the word finder at the player's next word
 //   roundwords  the round's word list over a paused round
+//   stages    the stage select with the first three stages cleared
+//   play100   a round of stage 1, a moment in
 //
 // The screen is in place about three seconds (170 frames at 57 per second) after start-up.
 #pragma once
@@ -27,8 +29,9 @@ namespace Screens {
 
 // The names above, comma separated (for the usage text).
 const char* SceneShotNames();
-// Starts leading the game to `name`; false (nothing started) for an unknown name.
-bool StartSceneShot(const std::string& name);
+// Starts leading the game to `name`; false (nothing started) for an unknown name. A `level`
+// above 0 sets the player's word level first (the last word for one past the dictionary).
+bool StartSceneShot(const std::string& name, int level = 0);
 // Whether the shot needs the start-up flow of a player's run (the title first).
 bool SceneShotStartsAtTitle(const std::string& name);
 

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "maze/maze_decorations.h"
 
 namespace {
 
@@ -76,6 +77,34 @@ void PlayerController::Awake() {
   engine::GameObject* nose = engine::GameObject::Create("Nose", gameObject());
   nose_ = AddShape(nose, engine::SpriteShape::Circle, engine::Color::Rgb255(240, 248, 255), {0.28f, 0.28f}, 31);
   nose_->offset = FacingOffset(0, 0.3f);
+  topViewModel_ = engine::GameObject::Create("TopViewModel", gameObject());
+  AddShape(topViewModel_, engine::SpriteShape::Circle, engine::Color::Rgb255(255, 255, 255), {0.9f, 0.9f}, 30);
+  engine::GameObject* core = engine::GameObject::Create("Core", topViewModel_);
+  AddShape(core, engine::SpriteShape::Circle, engine::Color::Rgb255(64, 150, 255), {0.62f, 0.62f}, 31);
+  topViewModel_->SetActive(false);
+}
+
+void PlayerController::ChangeView(int32_t camState) {
+  if (camState != CamTopView && camState != CamCharView) return;
+  const bool top = camState == CamTopView;
+  if (body_) body_->SetEnabled(!top);
+  if (nose_) nose_->SetEnabled(!top);
+  if (topViewModel_) topViewModel_->SetActive(top);
+}
+
+bool PlayerController::TopViewShown() const { return topViewModel_ && topViewModel_->activeSelf(); }
+
+// The player's own health bar while it fights, below it like a monster's.
+void PlayerController::ShowHpBar(bool on) {
+  if (hpBar_) engine::GameObject::Destroy(hpBar_);
+  hpBar_ = nullptr;
+  hpFill_ = nullptr;
+  if (!on) return;
+  hpBar_ = engine::GameObject::Create("PlayerHpBar", gameObject());
+  hpBar_->transform.localPosition = {0, -0.6f, 0};
+  AddShape(hpBar_, engine::SpriteShape::Rect, engine::Color::Rgb255(20, 25, 40), {1.0f, 0.16f}, 41);
+  engine::GameObject* bar = engine::GameObject::Create("ImgBar", hpBar_);
+  hpFill_ = AddShape(bar, engine::SpriteShape::Rect, engine::Color::Rgb255(90, 180, 255), {0.96f, 0.12f}, 42);
 }
 
 void PlayerController::OnDisable() { RemoveArrows(); }
@@ -95,6 +124,8 @@ bool PlayerController::Regen(const std::string& modelName, Coord regenCoord, E_M
   SetPosition(regenCoord);
   SetModelRotation(dir);
   state_ = E_PlayerState::None;
+  ShowHpBar(false);
+  if (body_) body_->color = engine::Color::Rgb255(64, 150, 255);
   Idle();
   hpMax = 20;
   pa = 500;
@@ -201,6 +232,8 @@ engine::Routine PlayerController::FightCor() {
   if (state_ == E_PlayerState::Battle) co_return;
   state_ = E_PlayerState::Battle;
   curMob = enemys.empty() ? nullptr : enemys.front();
+  ShowHpBar(true);
+  if (hpFill_) hpFill_->size = {0.96f * std::clamp(hpRate(), 0.0f, 1.0f), 0.12f};
   while (state_ == E_PlayerState::Battle && curMob) {
     Face(curMob->gameObject()->transform.Position());
     co_await engine::WaitForSeconds(kPunchCycle * 0.5f);
@@ -213,6 +246,7 @@ engine::Routine PlayerController::FightCor() {
       enemys.erase(std::remove(enemys.begin(), enemys.end(), curMob), enemys.end());
       if (enemys.empty()) {
         curMob = nullptr;
+        ShowHpBar(false);
         Idle();
         co_return;
       }
@@ -226,6 +260,13 @@ engine::Routine PlayerController::FightCor() {
 BalanceHitResult PlayerController::TakeDamage(E_AttackType aType, BalanceBase* attacker) {
   const BalanceHitResult r = BalanceBase::TakeDamage(aType, attacker);
   if (r.isCir && camera) camera->ShakeCameraStyle1(0.2f, 0.15f);
+  DamageNumber::Spawn(gameObject()->parent(), gameObject()->transform.Position(),
+                        r.isHit ? static_cast<int>(std::lround(r.damageAmount)) : -1, r.isCir);
+  if (hpFill_) {
+    const float f = std::clamp(hpRate(), 0.0f, 1.0f);
+    hpFill_->size = {0.96f * f, 0.12f};
+    hpFill_->offset = {-0.48f * (1 - f), 0};
+  }
   if (IsHpEmpty() && state_ != E_PlayerState::Die) {
     engine::Log::Info("Player Die");
     Die();
@@ -241,6 +282,7 @@ engine::Routine PlayerController::DieCor() {
   enemys.clear();
   curMob = nullptr;
   RemoveArrows();
+  ShowHpBar(false);
   if (body_) body_->color = engine::Color::Rgb255(120, 120, 140);
   if (onEvent) onEvent("die");
 }
@@ -370,6 +412,8 @@ BalanceHitResult MonsterBase::TakeDamage(E_AttackType aType, BalanceBase* attack
   if (state_ == E_MonsterState::Die) return {aType, 0, false, false};
   const BalanceHitResult r = BalanceBase::TakeDamage(aType, attacker);
   if (r.isCir && camera) camera->ShakeCameraStyle1(0.2f, 0.15f);
+  DamageNumber::Spawn(gameObject()->parent(), gameObject()->transform.Position(),
+                        r.isHit ? static_cast<int>(std::lround(r.damageAmount)) : -1, r.isCir);
   if (IsHpEmpty()) {
     engine::Log::Info("Monster Die");
     Death();
@@ -377,6 +421,12 @@ BalanceHitResult MonsterBase::TakeDamage(E_AttackType aType, BalanceBase* attack
     SetHpBar(hpRate());
   }
   return r;
+}
+
+void MonsterBase::Defeat() {
+  if (state_ == E_MonsterState::Die) return;
+  hp = 0;
+  Death();
 }
 
 void MonsterBase::Death() {

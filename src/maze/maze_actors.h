@@ -73,6 +73,10 @@ class PlayerController : public BalanceBase {
   BalanceHitResult TakeDamage(E_AttackType aType, BalanceBase* attacker) override;
   void Die();
   Coord CurrentCoord() const;
+  // TopView: the character is drawn as its top-view marker (a ring that stands out at any
+  // zoom); CharView: the character itself. Other states change nothing.
+  void ChangeView(int32_t camState);
+  bool TopViewShown() const;
 
   void Awake() override;
   void OnDisable() override;
@@ -81,6 +85,9 @@ class PlayerController : public BalanceBase {
   E_PlayerState state_ = E_PlayerState::None;
   engine::SpriteRenderer* body_ = nullptr;
   engine::SpriteRenderer* nose_ = nullptr;
+  engine::GameObject* topViewModel_ = nullptr;
+  engine::GameObject* hpBar_ = nullptr;
+  engine::SpriteRenderer* hpFill_ = nullptr;
   engine::RoutineHandle idle_, run_, arrows_, fight_, die_;
 
   engine::Routine IdleCor();
@@ -90,6 +97,7 @@ class PlayerController : public BalanceBase {
   engine::Routine DieCor();
   void RemoveArrows();
   void Face(engine::Vec3 target);
+  void ShowHpBar(bool on);
 };
 
 class MonsterBase : public BalanceBase {
@@ -114,6 +122,9 @@ class MonsterBase : public BalanceBase {
   void BattleCou(BalanceBase* target);
   BalanceHitResult TakeDamage(E_AttackType aType, BalanceBase* attacker) override;
   bool IsDead() const { return state_ == E_MonsterState::Die || IsHpEmpty(); }
+  // Beaten at once (its word's meaning was picked right).
+  void Defeat();
+  bool quizAsked = false;
   // Pacing trace for tests: every tile it sets off to, and "pause" at the corridor's ends.
   std::function<void(const MazeTile* next, bool pause)> onPace;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "data/shuffle.h"
 #include "engine/log.h"
@@ -29,18 +28,22 @@ const std::vector<std::vector<MazeTile*>>& MazeManager::GenerateMazeTileFromImag
     return tiles;
   }
   AllockTile(mazeImage, boderCount);
-  passageLength = passageLength_;
-  passageLengthHalf = passageLength / 2;
+  SetPassageLength(passageLength_);
   wallLength = wallLength_;
   wallLengthHalf = wallLength / 2;
-  mazeWorldWidth = static_cast<float>(colCnt) * passageLength;
-  mazeWorldWidthHalf = mazeWorldWidth / 2;
-  mazeWorldHeight = static_cast<float>(rowCnt) * passageLength;
-  mazeWorldHeightHalf = mazeWorldHeight / 2;
   seed = seed_;
   rnd_.Seed(seed);
   GeneratePathByOrder();
   return tiles;
+}
+
+void MazeManager::SetPassageLength(float length) {
+  passageLength = length;
+  passageLengthHalf = length / 2;
+  mazeWorldWidth = static_cast<float>(colCnt) * length;
+  mazeWorldWidthHalf = mazeWorldWidth / 2;
+  mazeWorldHeight = static_cast<float>(rowCnt) * length;
+  mazeWorldHeightHalf = mazeWorldHeight / 2;
 }
 
 void MazeManager::AllockTile(const MazeImage& image, int32_t b) {
@@ -238,14 +241,14 @@ std::optional<std::vector<MazeTile*>> MazeManager::GetPathAStarHeap(MazeTile* st
   };
   // Every tile enters the heap at most once, so a heap as large as the maze never overflows.
   Heap<MazeTile> open(std::max<int32_t>(maxHeapSize, static_cast<int32_t>(storage_.size())));
-  std::unordered_set<const MazeTile*> closed;
+  const uint32_t search = ++searchCount_;
   targetTile->gCost = 0;
   targetTile->hCost = estimate(*targetTile, *startTile);
   targetTile->parent = nullptr;
   open.Add(targetTile);
   while (open.Count() > 0) {
     MazeTile* cur = open.RemoveFirstItem();
-    closed.insert(cur);
+    cur->closedSearch = search;
     if (cur == startTile) {
       std::vector<MazeTile*> path;
       int32_t steps = 0;
@@ -261,7 +264,7 @@ std::optional<std::vector<MazeTile*>> MazeManager::GetPathAStarHeap(MazeTile* st
     }
     if (cur->walkableNeighbors.empty()) GetWalkableNeighbors(*cur);
     for (MazeTile* n : cur->walkableNeighbors) {
-      if (closed.count(n)) continue;
+      if (n->closedSearch == search) continue;
       const float g = cur->gCost + 1;  // side neighbours: a squared distance of 1
       const bool inHeap = open.Contains(n);
       if (g < n->gCost || !inHeap) {

@@ -43,6 +43,8 @@ class MazeManager {
   // Builds the tiles and carves them. An empty or oversized image gives an empty maze.
   const std::vector<std::vector<MazeTile*>>& GenerateMazeTileFromImage(const MazeImage& mazeImage, int32_t boderCount,
                                                                        float passageLength, float wallLength, int32_t seed);
+  // A new world size of one grid step (the tiles stay).
+  void SetPassageLength(float length);
   // Opens one wall beside each dead end toward another play tile, where there is one.
   void MakeNonStopPassage(int32_t randomSeed);
 
@@ -80,6 +82,7 @@ class MazeManager {
   engine::Rng rnd_;
   int32_t boderCount_ = 1;
   int32_t maxCount_ = -1;
+  uint32_t searchCount_ = 0;
   MazeDir dirs_;
 
   void AllockTile(const MazeImage& mapImage, int32_t boderCount);

@@ -10,6 +10,8 @@ struct MazeRunResult {
   float seconds = 0;          // game time from the start of the run
   int monstersBeaten = 0;
   int monsters = 0;
+  int coins = 0;              // coins taken
+  int heartsLeft = 0;
 };
 
 struct MazeServices {
@@ -19,6 +21,10 @@ struct MazeServices {
   // The word and meaning a monster carries (index 0 is the first monster).
   std::function<bool(int index, std::string& word, std::string& meaning)> monsterWord;
   std::function<void(const std::string& message, float seconds)> centerMessage;
+  // Asks the player to pick the meaning of a monster's word among three; `answer` gets
+  // whether the pick was right, once (false when the question is closed without a pick).
+  // The run waits for it. Unset: monsters are only fought.
+  std::function<void(const std::string& word, const std::string& meaning, std::function<void(bool right)> answer)> quiz;
   std::function<void(const std::string& line)> event;          // one line per event (autoplay prints)
   std::function<void(const MazeRunResult& result)> finished;
 };

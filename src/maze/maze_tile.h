@@ -21,6 +21,7 @@ class MazeTile {
   MazeTile* parent = nullptr;       // path-search back link
   float weightValue = 0;
   std::vector<MazeTile*> walkableNeighbors;  // up, down, left, right; filled when first asked
+  uint32_t closedSearch = 0;  // the path search that closed this tile last (a closed set without hashing)
 
   MazeTile() = default;
   MazeTile(int32_t row_, int32_t col_, E_MazeTileType type_) : col(col_), row(row_), type(type_) {}

@@ -9,6 +9,7 @@ void StageResult::ClearAndStart() {
   _allowTime = 0;
   _oldPlayerWordLevel = 0;
   _delCount = 0;
+  _searchUsed = 0;
   _state = QOR::E_PlayResult::Continue;
   _startTime = engine::Time::time();
 }

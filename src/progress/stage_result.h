@@ -20,6 +20,7 @@ class StageResult {
   int32_t _oldPlayerWordLevel = 0;
   float _startTime = 0;
   int32_t _delCount = 0;
+  int32_t _searchUsed = 0;  // search items spent this round (a stage's grade counts them)
 
   void ClearAndStart();
   float passTime() const;

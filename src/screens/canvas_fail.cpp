@@ -16,6 +16,7 @@ void Canvas_Fail::Describe(engine::TypeInfo<Canvas_Fail>& t) {
   t.Ref("animator", &Canvas_Fail::animator)
       .Ref("Text_Title", &Canvas_Fail::Text_Title)
       .Ref("Text_TitleExplain", &Canvas_Fail::Text_TitleExplain)
+      .Ref("Text_Meaning", &Canvas_Fail::Text_Meaning)
       .Ref("Button_Home", &Canvas_Fail::Button_Home)
       .Ref("Button_ReStart", &Canvas_Fail::Button_ReStart)
       .Ref("QorButton_Share", &Canvas_Fail::QorButton_Share);
@@ -40,6 +41,7 @@ void Canvas_Fail::Show() {
 
   const int old = Game().round ? Game().round->_oldPlayerWordLevel : 0;
   if (Text_Title) Text_Title->text = FormatText("[{0}] {1}", {std::to_string(old), RoundWord()});
+  if (Text_Meaning) Text_Meaning->text = SpaceCommas(RoundMean());
   if (Text_TitleExplain) Text_TitleExplain->text = Text("Txid_FailExplain2");
 }
 

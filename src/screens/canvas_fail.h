@@ -13,6 +13,7 @@ class Canvas_Fail : public QOR::CanvasWindow<Canvas_Fail> {
  public:
   engine::UiAnimator* animator = nullptr;        // plays "Fail" on opening
   engine::Text* Text_Title = nullptr;            // "[level] word"
+  engine::Text* Text_Meaning = nullptr;          // the word's meaning, so the lost round still teaches it
   engine::Text* Text_TitleExplain = nullptr;     // "Txid_FailExplain2"
   engine::Button* Button_Home = nullptr;
   engine::Button* Button_ReStart = nullptr;

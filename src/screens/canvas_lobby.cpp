@@ -11,6 +11,7 @@
 #include "engine/tween/tween.h"
 #include "engine/world.h"
 #include "progress/player_info.h"
+#include "screens/canvas_stage_select.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "ui/canvas_fade.h"
@@ -57,6 +58,7 @@ void Canvas_Lobby::Describe(engine::TypeInfo<Canvas_Lobby>& t) {
       .Ref("Button_Share", &Canvas_Lobby::Button_Share)
       .Ref("Button_FindWord", &Canvas_Lobby::Button_FindWord)
       .Ref("Button_Maze", &Canvas_Lobby::Button_Maze)
+      .Ref("Button_Stage", &Canvas_Lobby::Button_Stage)
       .Ref("Panel_Single", &Canvas_Lobby::Panel_Single)
       .Ref("Panel_Pvp", &Canvas_Lobby::Panel_Pvp)
       .Ref("Text_CurrentPoint", &Canvas_Lobby::Text_CurrentPoint)
@@ -75,6 +77,16 @@ void Canvas_Lobby::Awake() {
   if (Button_Share) Button_Share->OnPointClick = [this] { OnShare(); };
   if (Button_FindWord) Button_FindWord->OnPointClick = [this] { OnFindWord(); };
   if (Button_Maze) Button_Maze->OnPointClick = [this] { OnMaze(); };
+  if (Button_Stage) Button_Stage->OnPointClick = [this] { OnStage(); };
+  // The match panel: in and out, the rating, the leaderboard, and the match itself.
+  if (Button_ChangeToPvp) Button_ChangeToPvp->OnPointClick = [this] { ON_Multi(); };
+  if (Button_ChangeToSingle) Button_ChangeToSingle->OnPointClick = [this] { ON_Single(); };
+  if (Button_PvpRefresh) Button_PvpRefresh->OnPointClick = [this] { RefreshSuccess(); };
+  if (Button_PvpRank) Button_PvpRank->OnPointClick = [this] { OnGoogleRank(); };
+  if (Button_PVP) Button_PVP->OnPointClick = [] {
+    if (Game().enterMatchMode && !Game().HasState(QOR::PvpWatingOther | QOR::PvpReadyWating | QOR::PvpReadyed | QOR::PvpStarted))
+      Game().enterMatchMode();
+  };
   SetActive(Panel_Single, true);
   SetActive(Panel_Pvp, true);
   lPositionX = (Panel_Single ? Panel_Single->anchoredPosition.x : 0) - engine::kReferenceWidth;
@@ -115,9 +127,34 @@ void Canvas_Lobby::ON_Single() {
     SetActive(Button_PvpRefresh, false);
   };
   hideMatchButtons();
+  // Only the panel in view is switched on, once it has slid in (nothing is drawn off screen).
+  SetActive(Panel_Single, true);
   if (Panel_Single)
-    engine::Tween::MoveAnchoredX(Panel_Single, 0, kPanelSlide).SetUpdate(engine::TimeKind::Real).OnComplete(hideMatchButtons);
+    engine::Tween::MoveAnchoredX(Panel_Single, 0, kPanelSlide).SetUpdate(engine::TimeKind::Real).OnComplete([this, hideMatchButtons] {
+      hideMatchButtons();
+      SetActive(MatchCard(), false);
+    });
   if (Panel_Pvp) engine::Tween::MoveAnchoredX(Panel_Pvp, rPositionX, kPanelSlide).SetUpdate(engine::TimeKind::Real);
+}
+
+engine::RectTransform* Canvas_Lobby::MatchCard() const {
+  engine::GameObject* card = Panel_Pvp ? Panel_Pvp->gameObject()->FindChild("MatchCard") : nullptr;
+  return card ? card->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void Canvas_Lobby::ON_Multi() {
+  if (Panel_Single) engine::Tween::CompleteAll(Panel_Single->gameObject());
+  if (Panel_Pvp) engine::Tween::CompleteAll(Panel_Pvp->gameObject());
+  SetActive(MatchCard(), true);
+  SetActive(Button_ChangeToSingle, true);
+  SetActive(Button_PvpRank, true);
+  SetActive(Button_PvpRefresh, true);
+  RefreshSuccess();
+  if (Panel_Single)
+    engine::Tween::MoveAnchoredX(Panel_Single, lPositionX, kPanelSlide).SetUpdate(engine::TimeKind::Real).OnComplete([this] {
+      SetActive(Panel_Single, false);
+    });
+  if (Panel_Pvp) engine::Tween::MoveAnchoredX(Panel_Pvp, 0, kPanelSlide).SetUpdate(engine::TimeKind::Real);
 }
 
 void Canvas_Lobby::OnOption() {
@@ -137,6 +174,9 @@ void Canvas_Lobby::OnFindWord() { ShowFindWord(); }
 
 void Canvas_Lobby::OnMaze() {
   if (Game().enterMazeMode) Game().enterMazeMode();
+}
+void Canvas_Lobby::OnStage() {
+  if (Canvas_StageSelect* select = Canvas_StageSelect::inst()) select->Show();
 }
 void Canvas_Lobby::OnShare() { ShareNextWord(); }
 

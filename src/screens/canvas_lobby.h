@@ -27,7 +27,7 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
   engine::Text* Text_CurrentWord = nullptr;
   engine::Text* Text_CurrentOrder = nullptr;         // "level / dictionary size"
   QOR::QorCustomButton* Button_Play = nullptr;
-  // The match panel's controls: only hidden here.
+  // The match panel's controls: in and out of the panel, refresh, rank, and the match.
   QOR::QorCustomButton *Button_PVP = nullptr, *Button_ChangeToPvp = nullptr, *Button_ChangeToSingle = nullptr,
                        *Button_PvpRefresh = nullptr, *Button_PvpRank = nullptr;
   engine::Text* Text_PvpButtonName = nullptr;
@@ -38,6 +38,7 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
   QOR::QorCustomButton* Button_Share = nullptr;
   QOR::QorCustomButton* Button_FindWord = nullptr;
   QOR::QorCustomButton* Button_Maze = nullptr;       // a run of the maze mode
+  QOR::QorCustomButton* Button_Stage = nullptr;      // the stage select of the hundred-word mode
   engine::RectTransform* Panel_Single = nullptr;
   engine::RectTransform* Panel_Pvp = nullptr;
   engine::Text* Text_CurrentPoint = nullptr;         // match rating
@@ -49,19 +50,24 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
 
   void Show() override;
   void ON_Single();                // slides the single panel in, the match panel out
+  void ON_Multi();                 // the reverse, with the match rating and record
   void OnOption();                 // the options window unless it is shown
   void ON_Play();                  // readies speech, then a round at the player's level
   void OnGoogleRank();
   void OnReview();
   void OnFindWord();
   void OnMaze();
+  void OnStage();                 // the stage select
   void OnShare();
   void OnRating();                 // asks for a store rating
   void OnCreadit();                // fades over to the credits
   void OnNaver();                  // the maker's forum page (no control is bound to it)
-  void RefreshSuccess();           // the match rating and record (no caller here)
+  void RefreshSuccess();           // the match rating and record
 
   static void Describe(engine::TypeInfo<Canvas_Lobby>& t);
+
+ private:
+  engine::RectTransform* MatchCard() const;  // the match panel's content, on while it is in view
 };
 
 // A level panel; nothing fills its widgets.

@@ -10,6 +10,8 @@
 #include "screens/canvas_help.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
+#include "services/google_play_manager.h"
+#include "services/notify_local.h"
 #include "ui/confirm_windows.h"
 #include "ui/qor_esc_control.h"
 #include "ui/ui_qor_custom_animation.h"
@@ -30,6 +32,9 @@ void Canvas_Option::Describe(engine::TypeInfo<Canvas_Option>& t) {
       .Ref("Button_Close", &Canvas_Option::Button_Close)
       .Ref("Button_Rating", &Canvas_Option::Button_Rating)
       .Ref("Button_UserWords", &Canvas_Option::Button_UserWords)
+      .Ref("Button_Reminders", &Canvas_Option::Button_Reminders)
+      .Ref("Text_Reminders", &Canvas_Option::Text_Reminders)
+      .Ref("InputField_Name", &Canvas_Option::InputField_Name)
       .Ref("ca", &Canvas_Option::ca);
 }
 
@@ -46,6 +51,8 @@ void Canvas_Option::Awake() {
   if (Button_Close) Button_Close->OnPointClick = [this] { OnClose(); };
   if (Button_Rating) Button_Rating->OnPointClick = [this] { OnRating(); };
   if (Button_UserWords) Button_UserWords->OnPointClick = [this] { OnUserWords(); };
+  if (Button_Reminders) Button_Reminders->OnPointClick = [this] { OnReminders(); };
+  if (InputField_Name) InputField_Name->onEndEdit.AddListener([this](const std::string& name) { OnRename(name); });
 }
 
 void Canvas_Option::Show(bool isHomeButtonOn) {
@@ -67,6 +74,21 @@ void Canvas_Option::Show(bool isHomeButtonOn) {
   SetActive(Button_Save, isHomeButtonOn);
   // A program that cannot end itself (a browser page) offers no quit button.
   SetActive(Button_Quit, engine::Os::CanQuit());
+  if (Text_Reminders) Text_Reminders->text = Text(NotifyLocal::Enabled() ? "Txid_Ui_RemindersOn" : "Txid_Ui_RemindersOff");
+  // The profile name only where there are play services to keep it.
+  SetActive(InputField_Name, GooglePlayManager::IsAvailable());
+  if (InputField_Name) InputField_Name->SetTextWithoutNotify(GooglePlayManager::PlayerName());
+}
+
+void Canvas_Option::OnReminders() {
+  NotifyLocal::SetEnabled(!NotifyLocal::Enabled());
+  if (Text_Reminders) Text_Reminders->text = Text(NotifyLocal::Enabled() ? "Txid_Ui_RemindersOn" : "Txid_Ui_RemindersOff");
+}
+
+void Canvas_Option::OnRename(const std::string& name) {
+  if (!GooglePlayManager::IsAvailable() || name == GooglePlayManager::PlayerName()) return;
+  if (!GooglePlayManager::RenamePlayer(name)) CenterMessage(Text("Txid_Ui_NameRefused"), 2);
+  if (InputField_Name) InputField_Name->SetTextWithoutNotify(GooglePlayManager::PlayerName());
 }
 
 void Canvas_Option::Hide() {

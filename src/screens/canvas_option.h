@@ -6,6 +6,7 @@
 #pragma once
 #include "engine/registry.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "ui/canvas_window.h"
 #include "ui/qor_custom_button.h"
@@ -26,6 +27,9 @@ class Canvas_Option : public QOR::CanvasWindow<Canvas_Option> {
   QOR::QorCustomButton* Button_Close = nullptr;
   QOR::QorCustomButton* Button_Rating = nullptr;     // the rating question
   QOR::QorCustomButton* Button_UserWords = nullptr;  // the word-file question
+  QOR::QorCustomButton* Button_Reminders = nullptr;  // reminders on or off
+  engine::Text* Text_Reminders = nullptr;            // its label: the current state
+  engine::InputField* InputField_Name = nullptr;     // the play services' profile name
   UI_QorCustomAnimation* ca = nullptr;               // open/close animation; may be absent
   float savedTimeScale = 1;                          // the time scale in force when it opened
 
@@ -47,6 +51,8 @@ class Canvas_Option : public QOR::CanvasWindow<Canvas_Option> {
   void OnQuit();                         // asks; OK saves the record and quits
   void OnRating();                       // asks for a store rating
   void OnUserWords();                    // asks to read the word file from the download folder
+  void OnReminders();                    // switches the reminders on or off
+  void OnRename(const std::string& name);  // renames the profile; a refused name is put back
 
   static void Describe(engine::TypeInfo<Canvas_Option>& t);
 

@@ -1,9 +1,12 @@
 #include "screens/canvas_play.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/molbane.h"
 #include "core/game_services.h"
+#include "core/palette.h"
 #include "core/qor_util.h"
 #include "core/sm.h"
 #include "engine/world.h"
@@ -21,6 +24,10 @@ namespace {
 
 constexpr float kPulseHalf = 0.08f;   // seconds of growth, then as many of shrinking
 constexpr float kPulseScale = 1.45f;
+constexpr float kUrgentSeconds = 30;  // the clock turns red and beats from here
+constexpr int kTickSeconds = 10;      // and ticks from here
+constexpr float kBeatScale = 1.18f;
+constexpr engine::Color kUrgentColor = engine::Color::Rgb255(255, 107, 107);  // 6.4:1 on the pill
 
 PlayerInfo* Player() { return Game().player; }
 
@@ -62,6 +69,10 @@ void Canvas_Play::Describe(engine::TypeInfo<Canvas_Play>& t) {
 void Canvas_Play::Awake() {
   CanvasWindow::Awake();
   if (!IsFirst) return;
+  if (Text_RemainTime) calmTimeColor_ = Text_RemainTime->color;
+  if (Text_RemainTime && Text_RemainTime->gameObject()->parent())
+    if (engine::GameObject* bg = Text_RemainTime->gameObject()->parent()->FindChild("Bg"))
+      if (auto* image = bg->GetComponent<engine::Image>()) calmTimeRing_ = image->outlineColor;
   if (Button_Option) Button_Option->OnPointClick += [this] { OnOption(); };
   if (Button_Apple) Button_Apple->OnPointClick = [this] { OnApple(); };
   if (Button_WordReview) Button_WordReview->OnPointClick = [this] { OnWordReview(); };
@@ -70,6 +81,8 @@ void Canvas_Play::Awake() {
 
 void Canvas_Play::OnDisable() {
   if (Text_Score) Text_Score->gameObject()->transform.localScale = {1, 1, 1};
+  for (engine::Text* clock : {Text_RemainTime, Text_MultiRemainTime})
+    if (clock) clock->gameObject()->transform.localScale = {1, 1, 1};
 }
 
 void Canvas_Play::Show() {
@@ -82,7 +95,9 @@ void Canvas_Play::Show() {
   }
   scorePulse_ = StartCoroutine(ScorePulseRoutine());
   const bool match = Game().isMatchSetting && Game().isMatchSetting();
-  remainTime_ = StartCoroutine(RemainTimeRoutine(match ? Text_MultiRemainTime : Text_RemainTime));
+  engine::Text* clock = match ? Text_MultiRemainTime : Text_RemainTime;
+  remainTime_ = StartCoroutine(RemainTimeRoutine(clock));
+  urgency_ = StartCoroutine(UrgencyRoutine(clock));
   RefreshAppleText();
 }
 
@@ -104,7 +119,8 @@ void Canvas_Play::UpdateScoreCur(int score, bool bWithSound, bool bWithAnimation
 }
 
 void Canvas_Play::LevelText(int level) {
-  const engine::Color color = QOR::QorUtil::_GetRainBowColor(level - 1);
+  // The level's rainbow colour, lightened where the pure one is too dark on the pill.
+  const engine::Color color = QOR::Palette::ReadableRainbow(level - 1);
   if (Text_Level_Num) Text_Level_Num->text = Screens::Colored(std::to_string(level), color);
   const MyDicInfo* record = Screens::DicRecord(level - 1);
   if (Text_Level_Word) Text_Level_Word->text = record ? Screens::Colored(record->id, color) : std::string();
@@ -117,6 +133,17 @@ void Canvas_Play::LevelText(int level) {
 
 void Canvas_Play::RefreshAppleText() {
   if (Text_Apple && Player()) Text_Apple->text = std::to_string(Player()->_apple);
+}
+
+float Canvas_Play::HudBottomPixels() const {
+  if (!IsShow()) return 0;
+  const engine::GameObject* panel = Panel_Single && Panel_Single->gameObject()->activeInHierarchy() ? Panel_Single->gameObject()
+                                                                                                     : nullptr;
+  const engine::GameObject* hud = panel ? panel->FindChild("HudBack") : nullptr;
+  const auto* rect = hud ? hud->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return 0;
+  const engine::Rect r = rect->ScreenRect();
+  return r.y + r.h;
 }
 
 void Canvas_Play::OnOption() {
@@ -159,10 +186,42 @@ void Canvas_Play::OnHint() {
   RefreshAppleText();
 }
 
+// The clock is written once a second of game time (the first value at once). In the last
+// kTickSeconds each newly written second also ticks, softly.
 engine::Routine Canvas_Play::RemainTimeRoutine(engine::Text* label) {
+  int shownSeconds = -1;
   while (true) {
-    if (label && Game().round) label->text = Screens::MinutesSeconds(Game().round->remainTime());
+    if (label && Game().round) {
+      const float remain = Game().round->remainTime();
+      label->text = Screens::MinutesSeconds(remain);
+      const int seconds = static_cast<int>(remain);
+      if (seconds != shownSeconds && seconds > 0 && seconds <= kTickSeconds && SM::inst())
+        SM::inst()->PlaySfxQuiet(SM::inst()->S_TimeTick, 0.35f);
+      shownSeconds = seconds;
+    }
     co_await engine::WaitForSeconds(1);
+  }
+}
+
+// In the last kUrgentSeconds the clock is red and beats with the round's seconds: a short
+// swell of the label each time a whole second passes, and a red ring on its pill.
+engine::Routine Canvas_Play::UrgencyRoutine(engine::Text* label) {
+  engine::Image* pill = nullptr;
+  if (label && label->gameObject()->parent())
+    if (engine::GameObject* bg = label->gameObject()->parent()->FindChild("Bg")) pill = bg->GetComponent<engine::Image>();
+  while (true) {
+    if (label) {
+      const float remain = Game().round ? Game().round->remainTime() : kUrgentSeconds + 1;
+      const bool urgent = remain <= kUrgentSeconds;
+      label->color = urgent ? kUrgentColor : calmTimeColor_;
+      if (pill) pill->outlineColor = urgent ? kUrgentColor : calmTimeRing_;
+      // Seconds since the clock last passed a whole second: up in 0.1 s, back in 0.23 s.
+      const float since = std::ceil(remain) - remain;
+      const float k = !urgent || remain <= 0 ? 0 : since < 0.1f ? since / 0.1f : std::max(0.0f, 1 - (since - 0.1f) / 0.23f);
+      const float scale = 1 + (kBeatScale - 1) * k;
+      label->gameObject()->transform.localScale = {scale, scale, 1};
+    }
+    co_await engine::WaitForNextFrame();
   }
 }
 

@@ -43,7 +43,7 @@ class Canvas_Play : public QOR::CanvasWindow<Canvas_Play> {
   int lastUpdateScore = 0;       // the score last written to Text_Score
 
   void Awake() override;
-  void OnDisable() override;     // the score label back at rest size
+  void OnDisable() override;     // the score and clock labels back at rest size
 
   // Shows the screen: score, level, apples, and the remaining-time and score-pulse routines.
   void Show() override;
@@ -57,6 +57,9 @@ class Canvas_Play : public QOR::CanvasWindow<Canvas_Play> {
   // Korean devices (the meaning label is switched off for every other language).
   void LevelText(int level);
   void RefreshAppleText();       // Text_Apple <- the apple count
+  // The lowest window pixel row the heads-up bar covers (0 when the screen is not shown): the
+  // board is fitted below it.
+  float HudBottomPixels() const;
 
   void OnOption();               // opens the in-play options unless they are open
   void OnApple();                // offers 100 apples for a reward video
@@ -67,8 +70,11 @@ class Canvas_Play : public QOR::CanvasWindow<Canvas_Play> {
 
  private:
   engine::Routine RemainTimeRoutine(engine::Text* label);
+  engine::Routine UrgencyRoutine(engine::Text* label);   // the last 30 s: red, beating
   engine::Routine ScorePulseRoutine();
-  engine::RoutineHandle remainTime_, scorePulse_;
+  engine::RoutineHandle remainTime_, urgency_, scorePulse_;
+  engine::Color calmTimeColor_{1, 1, 1, 1};  // the clock's colour before its last 30 s
+  engine::Color calmTimeRing_{0, 0, 0, 0};   // and its pill's ring
 };
 
 class Canvas_Option_Play : public QOR::CanvasWindow<Canvas_Option_Play> {

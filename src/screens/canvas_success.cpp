@@ -1,10 +1,16 @@
 #include "screens/canvas_success.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/game_services.h"
+#include "core/palette.h"
 #include "core/rm.h"
 #include "core/sm.h"
+#include "engine/random.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world.h"
 #include "progress/player_info.h"
 #include "progress/stage_result.h"
 #include "screens/screen_common.h"
@@ -44,6 +50,8 @@ void Canvas_Success::Show() {
   InvokeScaledTime(0.75f, [this] { SaveDataInvoke(); });
   if (animator) animator->Play("Success");
   if (SM::inst()) SM::inst()->PlaySfx(SM::inst()->ac_SuccessWindowOpen);
+  celebration_.Stop();
+  celebration_ = StartCoroutine(CelebrateRoutine());
 
   const GameServices& game = Game();
   const int now = game.player ? game.player->_wordLevel : 0;
@@ -56,6 +64,59 @@ void Canvas_Success::Show() {
   const engine::Color red = RM::inst() ? RM::inst()->C_NaverCharRed : QOR::Palette::C_NaverCharRed;
   if (Text_ResultWords)
     Text_ResultWords->text = Colored(RoundWord(), red) + " : " + SpaceCommas(RoundMean());
+}
+
+// A short celebration: a ring of rainbow stars bursts from the badge, spins out and fades
+// (1.2 s of game time), with a rising chime a moment after the window's own sound.
+engine::Routine Canvas_Success::CelebrateRoutine() {
+  constexpr int kStars = 18;
+  constexpr float kLife = 1.2f;
+  engine::GameObject* panel = Text_Title ? Text_Title->gameObject()->parent() : nullptr;
+  if (!panel) co_return;
+  engine::GameObject* badge = panel->FindChild("Badge");
+  const engine::Vec2 origin = badge && badge->GetComponent<engine::RectTransform>()
+                                  ? badge->GetComponent<engine::RectTransform>()->anchoredPosition
+                                  : engine::Vec2{};
+  struct Star {
+    engine::RectTransform* rect;
+    engine::Image* image;
+    engine::Vec2 velocity;
+    float spin;
+  };
+  std::vector<Star> stars;
+  engine::GameObject* burst = engine::GameObject::Create("Celebration", panel);
+  for (int i = 0; i < kStars; ++i) {
+    engine::GameObject* obj = engine::GameObject::Create("Star", burst);
+    auto* rect = obj->AddComponent<engine::RectTransform>();
+    if (badge) rect->anchorMin = rect->anchorMax = badge->GetComponent<engine::RectTransform>()->anchorMin;
+    rect->anchoredPosition = origin;
+    const float size = engine::Random::Range(34.0f, 64.0f);
+    rect->sizeDelta = {size, size};
+    auto* image = obj->AddComponent<engine::Image>();
+    image->SetIcon("star");
+    image->raycastTarget = false;
+    image->color = QOR::Palette::ReadableRainbow(i);
+    const float angle = (static_cast<float>(i) + engine::Random::Range(-0.3f, 0.3f)) * 6.2831853f / kStars;
+    const float speed = engine::Random::Range(420.0f, 720.0f);
+    stars.push_back({rect, image, {std::cos(angle) * speed, std::sin(angle) * speed}, engine::Random::Range(-360.0f, 360.0f)});
+  }
+  engine::Weak<engine::GameObject> alive(burst);
+  bool chimed = false;
+  for (float t = 0; t < kLife && alive; t += engine::Time::deltaTime()) {
+    if (!chimed && t >= 0.15f && SM::inst()) {
+      chimed = true;
+      SM::inst()->PlaySfx(SM::inst()->S_Celebrate);
+    }
+    const float dt = engine::Time::deltaTime();
+    for (Star& s : stars) {
+      s.velocity = s.velocity * (1 - 2.2f * dt) + engine::Vec2{0, -260.0f * dt};  // drag, then a little fall
+      s.rect->anchoredPosition = s.rect->anchoredPosition + s.velocity * dt;
+      s.rect->gameObject()->transform.localRotation += s.spin * dt;
+      s.image->color.a = engine::Clamp01((kLife - t) / 0.4f);
+    }
+    co_await engine::WaitForNextFrame();
+  }
+  if (alive) engine::GameObject::Destroy(alive.get());
 }
 
 void Canvas_Success::Hide() {

@@ -3,6 +3,7 @@
 // The back key works like its home button.
 #pragma once
 #include "engine/registry.h"
+#include "engine/routine.h"
 #include "engine/tween/ui_animator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -32,5 +33,7 @@ class Canvas_Success : public QOR::CanvasWindow<Canvas_Success> {
 
  private:
   void SaveDataInvoke();           // buttons on, record saved
+  engine::Routine CelebrateRoutine();
+  engine::RoutineHandle celebration_;
   QOR::Action HomeAction() { return QOR::Action::Bind(this, &Canvas_Success::OnButton_Home); }
 };

@@ -31,8 +31,8 @@
 #include "screens/canvas_creadit.h"
 #define MOLBANE_HAVE_CREADIT 1
 #endif
-#if __has_include("progress/google_play_manager.h")
-#include "progress/google_play_manager.h"
+#if __has_include("services/google_play_manager.h")
+#include "services/google_play_manager.h"
 #define MOLBANE_HAVE_GOOGLE_PLAY 1
 #endif
 
@@ -138,7 +138,8 @@ void ShowCredits() {
 
 void ShowLeaderboard() {
 #ifdef MOLBANE_HAVE_GOOGLE_PLAY
-  if (GooglePlayManager::inst()) return GooglePlayManager::inst()->ShowLeaderBoardUi();
+  // Without play services (the browser build) the player is told rather than left waiting.
+  if (GooglePlayManager::inst() && GooglePlayManager::IsAvailable()) return GooglePlayManager::inst()->ShowLeaderBoardUi();
 #endif
   ComingSoon();
 }

@@ -95,6 +95,33 @@ void ConfirmWindowBase::OpenWindow(bool hasCaption, ConfirmContent content) {
   SetButton(Button_A, Button_A_Text, std::move(content.a), actionA, &ConfirmWindowBase::OnButtonA);
   SetButton(Button_B, Button_B_Text, std::move(content.b), actionB, &ConfirmWindowBase::OnButtonB);
   SetButton(Button_C, Button_C_Text, std::move(content.c), actionC, &ConfirmWindowBase::OnButtonC);
+  PaintButtonRoles();
+}
+
+// A button that only closes the window (no action) is the decline: neutral slate with light
+// text. A button that does something is the accent gold with dark text. A window whose buttons
+// all only close shows them as the accent (a lone "OK" is the answer, not a refusal).
+void ConfirmWindowBase::PaintButtonRoles() {
+  struct Slot {
+    QOR::QorCustomButton* button;
+    engine::Text* label;
+    const WindowAction& action;
+  };
+  const Slot slots[] = {{Button_A, Button_A_Text, actionA}, {Button_B, Button_B_Text, actionB},
+                        {Button_C, Button_C_Text, actionC}};
+  bool anyAction = false;
+  for (const Slot& s : slots) anyAction = anyAction || (s.button && s.button->gameObject()->activeSelf() && s.action);
+  for (const Slot& s : slots) {
+    if (!s.button || !s.button->gameObject()->activeSelf()) continue;
+    const bool decline = anyAction && !s.action;
+    const DialogButtonColors& c = decline ? kDialogDecline : kDialogAccept;
+    GameObject* obj = s.button->gameObject();
+    if (GameObject* bg = obj->FindChild("Bg"))
+      if (auto* image = bg->GetComponent<engine::Image>()) image->color = c.face;
+    if (GameObject* lip = obj->FindChild("Lip"))
+      if (auto* image = lip->GetComponent<engine::Image>()) image->color = c.lip;
+    if (s.label) s.label->color = c.text;
+  }
 }
 
 void ConfirmWindowBase::SetButton(QOR::QorCustomButton* button, engine::Text* label, WindowButton given,

@@ -48,6 +48,16 @@ struct ConfirmContent {
   float timeScale = 0;
 };
 
+// The dialogs' button faces: the accent for a button that does something, a neutral slate
+// for one that only declines. Both keep their label above 4.5:1.
+struct DialogButtonColors {
+  engine::Color face, lip, text;
+};
+inline constexpr DialogButtonColors kDialogAccept{engine::Color::Rgb255(242, 193, 78), engine::Color::Rgb255(196, 148, 44),
+                                                  engine::Color::Rgb255(16, 22, 42)};
+inline constexpr DialogButtonColors kDialogDecline{engine::Color::Rgb255(58, 68, 102), engine::Color::Rgb255(40, 47, 74),
+                                                   engine::Color::Rgb255(244, 241, 232)};
+
 // The shared behaviour of the family; the members differ in template, caption and sounds.
 class ConfirmWindowBase : public CanvasWindow {
  public:
@@ -83,6 +93,7 @@ class ConfirmWindowBase : public CanvasWindow {
   // Opening steps shared by the family; `caption` null: the member has no caption.
   void OpenWindow(bool hasCaption, ConfirmContent content);
   void BeginOpen(float timeScale);   // steps up to the open animation (no texts, no buttons)
+  void PaintButtonRoles();        // decline buttons neutral, the others the accent
   void SetButton(QOR::QorCustomButton* button, engine::Text* label, WindowButton given, WindowAction& slot,
                  void (ConfirmWindowBase::*handler)());
   void OnClick(const WindowAction& action);

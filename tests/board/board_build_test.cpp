@@ -163,7 +163,7 @@ TEST_F(BoardFixture, BoardKoreanMeaningPieces) {
   ASSERT_TRUE(Build(2, 2, 1, 1));
   const BoardItemWord* meaning = board->ItemAt(board->FirstMeanCoord);
   EXPECT_EQ(meaning->mean, "word0");
-  EXPECT_EQ(meaning->Text_Disp->text, "<color=#FF0000>word0</color>");
+  EXPECT_EQ(meaning->Text_Disp->text, "<color=#FF8F8F>word0</color>");  // the readable red
 }
 
 TEST_F(BoardFixture, BoardCentreAndTearDown) {

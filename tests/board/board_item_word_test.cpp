@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "core/palette.h"
 #include "engine/log.h"
 
 using engine::SystemLanguage;
@@ -20,7 +21,7 @@ TEST_F(BoardFixture, BoardItemWordFreshTileIsBlank) {
   ASSERT_NE(t->m_SpriteRendererBg, nullptr);
   ASSERT_NE(t->_BackGroundColor, nullptr);
   ASSERT_NE(t->m_SpriteRendererBgRect, nullptr);
-  ASSERT_NE(t->m_SpriteRendererIcon, nullptr);
+  EXPECT_EQ(t->m_SpriteRendererIcon, nullptr);  // no corner decoration
 }
 
 TEST_F(BoardFixture, BoardItemWordLabelColourAndSize) {
@@ -36,12 +37,12 @@ TEST_F(BoardFixture, BoardItemWordLabelColourAndSize) {
   };
   const std::string longMean = "가나다라마바사아자차카타파하가나다라마바사아자차";  // 24 characters
   const Case cases[] = {
-      {true, SystemLanguage::Korean, "apple", "사과", 0, "<color=#FF0000>apple</color>", 55},  // 65 - 21 x 5/11
-      {true, SystemLanguage::Korean, "interesting", "", 3, "<color=#1FB01F>interesting</color>", 44},
+      {true, SystemLanguage::Korean, "apple", "사과", 0, "<color=#FF8F8F>apple</color>", 55},  // 65 - 21 x 5/11
+      {true, SystemLanguage::Korean, "interesting", "", 3, "<color=#24CA24>interesting</color>", 44},
       {true, SystemLanguage::Korean, "incomprehensible", "", 17, "<color=#FFFFFF>incomprehensible</color>", 44},
-      {false, SystemLanguage::Korean, "apple", "사과", 8, "<color=#B33300>사과</color>", 55},  // 60 - 25 x 2/12
+      {false, SystemLanguage::Korean, "apple", "사과", 8, "<color=#FF9166>사과</color>", 55},  // 60 - 25 x 2/12
       {false, SystemLanguage::Korean, "x", longMean.c_str(), 9, nullptr, 35},
-      {false, SystemLanguage::English, "apple", "사과", 1, "<color=#FF8C00>apple</color>", 55},
+      {false, SystemLanguage::English, "apple", "사과", 1, "<color=#FF9412>apple</color>", 55},
       {true, SystemLanguage::Korean, "\xF0\x9F\x98\x80" "ab", "", -1, nullptr, 57},  // 4 UTF-16 units
   };
   for (const Case& c : cases) {
@@ -84,14 +85,16 @@ TEST_F(BoardFixture, BoardItemWordSwapMovesContentOnly) {
   EXPECT_EQ(b->coord, (engine::Vec3Int{3, 5, 0}));
   EXPECT_EQ(a->m_State, E_BoardItemState::Used);
   EXPECT_EQ(b->m_State, E_BoardItemState::Deleting);
-  EXPECT_EQ(a->m_SpriteRendererBg->color, a->m_SelectedBgColor);
-  EXPECT_EQ(a->Text_Disp->text, "<color=#7D4FFF>m</color>");  // re-rendered in seq 6's colour
+  // The selection stays with the tile and its face follows the side now shown (a meaning).
+  EXPECT_EQ(a->m_SpriteRendererBg->color, a->m_SelectedRimColor);
+  EXPECT_EQ(a->_BackGroundColor->color, a->m_MeaningSelectedBgColor);
+  EXPECT_EQ(a->Text_Disp->text, "<color=#B9A1FF>m</color>");  // re-rendered in seq 6's colour
   EXPECT_EQ(b->Text_Disp->text, "<color=#FFFF00>w</color>");
 
   a->ClearOnly();
   EXPECT_EQ(a->coord, (engine::Vec3Int{0, 0, 0}));
   EXPECT_EQ(a->seqNum, -1);
   EXPECT_FALSE(a->isEnglishWord);                    // the side is kept
-  EXPECT_EQ(a->_BackGroundColor->color, a->m_InitBgColor);
-  EXPECT_EQ(a->m_SpriteRendererBg->color, a->m_InitBgColor);
+  EXPECT_EQ(a->_BackGroundColor->color, a->m_MeaningBgColor);  // at rest, on its kept side
+  EXPECT_EQ(a->m_SpriteRendererBg->color, a->m_RimColor);
 }

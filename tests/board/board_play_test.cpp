@@ -45,7 +45,8 @@ TEST_P(PairRemoval, RemovesThePairWithEveryCounterAndOneStar) {
   Touch(b);
   EXPECT_EQ(a->m_State, E_BoardItemState::Deleting);
   EXPECT_EQ(b->m_State, E_BoardItemState::Deleting);
-  EXPECT_EQ(b->_BackGroundColor->color, b->m_SelectedBgColor);
+  EXPECT_EQ(b->_BackGroundColor->color, b->m_MeaningSelectedBgColor);  // a meaning tile's own face
+  EXPECT_EQ(b->m_SpriteRendererBg->color, b->m_SelectedRimColor);
   EXPECT_EQ(delCount, 1);
   EXPECT_EQ(player.m_DeletePairCount, 1);
   EXPECT_EQ(player.ScoreCur(), 0);  // the score follows the line
@@ -87,15 +88,22 @@ TEST_F(PlayFixture, WrongPartnerShakesAndTakesTheSelection) {
   Touch(a);
   Touch(c);
   EXPECT_FALSE(Selected(a));
-  EXPECT_EQ(a->_BackGroundColor->color, a->m_InitBgColor);
   EXPECT_TRUE(Selected(c));
-  EXPECT_EQ(Sounds(), 4);  // select; then the touch, the deselect, the select
+  for (const BoardItemWord* t : {a, c}) {  // both flash red
+    EXPECT_EQ(t->_BackGroundColor->color, QOR::Palette::C_TileWrong);
+    EXPECT_EQ(t->m_SpriteRendererBg->color, QOR::Palette::C_TileRimWrong);
+  }
+  EXPECT_EQ(Sounds(), 5);  // select; then the touch, the deselect, the select, the wrong pair
   EXPECT_TRUE(cc->IsShaking());
   Frame();
   EXPECT_NE(cam->transform().localPosition, (Vec3{}));
   RunFor(0.42f);
   EXPECT_FALSE(cc->IsShaking());
   EXPECT_EQ(cam->transform().localPosition, (Vec3{}));  // exactly back
+  RunFor(0.1f);  // the flash is over: the first at rest, the second selected
+  EXPECT_EQ(a->_BackGroundColor->color, a->m_InitBgColor);
+  EXPECT_EQ(c->_BackGroundColor->color, c->m_SelectedBgColor);
+  EXPECT_EQ(c->m_SpriteRendererBg->color, c->m_SelectedRimColor);
 }
 
 TEST_F(PlayFixture, SecondTouchOnTheSameTileDeselects) {
@@ -119,7 +127,8 @@ TEST_F(PlayFixture, BlockedPartnerKeepsTheSelection) {
   Touch(b);
   RunFor(0.5f);
   EXPECT_EQ(board->selectedItems, (std::vector<BoardItemWord*>{a}));
-  EXPECT_EQ(b->_BackGroundColor->color, b->m_InitBgColor);
+  EXPECT_EQ(b->_BackGroundColor->color, b->m_MeaningBgColor);
+  EXPECT_EQ(Sounds(), 3);  // select, the second touch, the no-path cue
   EXPECT_EQ(a->m_State, E_BoardItemState::Used);
   EXPECT_EQ(b->m_State, E_BoardItemState::Used);
   EXPECT_EQ(delCount, 0);
@@ -359,7 +368,8 @@ TEST_F(PlayFixture, SecondHintIsRefusedWhileTheFirstStands) {
   EXPECT_TRUE(board->Hint());
   EXPECT_EQ(board->hintList, (std::vector<BoardItemWord*>{a, b}));
   for (const BoardItemWord* t : {a, b}) {
-    EXPECT_EQ(t->_BackGroundColor->color, QOR::Palette::C_Hint);
+    // The hint rings the tile; its face stays dark so the word reads as well as any other.
+    EXPECT_EQ(t->_BackGroundColor->color, t->isEnglishWord ? t->m_InitBgColor : t->m_MeaningBgColor);
     EXPECT_EQ(t->m_SpriteRendererBg->color, QOR::Palette::C_Hint);
   }
   EXPECT_FALSE(board->Hint());
@@ -375,7 +385,7 @@ TEST_F(PlayFixture, HintSurvivesARedealUntilBothMarkedTilesAreGone) {
   ASSERT_TRUE(board->Hint());
   const std::vector<BoardItemWord*> marked = board->hintList;
   board->InterMingleInternal(nullptr);
-  for (const BoardItemWord* t : marked) EXPECT_EQ(t->_BackGroundColor->color, QOR::Palette::C_Hint);
+  for (const BoardItemWord* t : marked) EXPECT_EQ(t->m_SpriteRendererBg->color, QOR::Palette::C_Hint);
   int removals = 0;
   while (!board->hintList.empty() && removals < 4) {
     EXPECT_FALSE(board->Hint());

@@ -31,6 +31,8 @@ TEST_F(BoardFixture, BoardMatchCheckPaths) {
        {{1, 1}, {0, 1}, {0, 3}, {1, 3}}},
       {"around through the ring row", {1, 1}, {4, 1}, {{2, 1}, {3, 1}}, U, {{1, 1}, {1, 0}, {4, 0}, {4, 1}}},
       {"two turns through the middle row", {1, 4}, {3, 9}, {}, U, {{1, 4}, {1, 7}, {3, 7}, {3, 9}}},
+      // The column through S is clear down to S itself, which does not block it.
+      {"one turn down the column of S", {1, 1}, {3, 11}, {{1, 2}, {2, 5}}, U, {{1, 1}, {3, 1}, {3, 11}, {3, 11}}},
       {"three turns needed", {2, 5}, {3, 8}, {{2, 4}, {2, 6}, {3, 5}, {2, 8}, {4, 8}, {3, 9}}, U, {}},
       {"walled in", {2, 5}, {2, 8}, {{2, 4}, {1, 5}, {3, 5}, {2, 6}}, U, {}},
   };

@@ -301,7 +301,9 @@ TEST_F(Monkey, RandomInputOnEveryScreenNeverCrashesNorSticksTheGateNorDrivesAppl
   std::cerr << "monkey: " << checks << " checks; windows shown:" << seen.str() << "\n";
   // The monkey reaches every screen of the game, or it tests less than it claims.
   if (!only)
-    for (const char* screen : {"Canvas_Lobby", "Canvas_Play", "Canvas_Option_Play", "Canvas_Success", "Canvas_Fail"})
+    for (const char* screen : {"Canvas_Lobby", "Canvas_Play", "Canvas_Option_Play", "Canvas_Success", "Canvas_Fail",
+                               "Canvas_Option", "Canvas_Help", "Canvas_Creadit", "Canvas_Review", "Canvas_FindWord",
+                               "Canvas_NewStudyWord"})
       EXPECT_TRUE(shown.count(screen)) << screen << " was never shown; seen:" << seen.str();
 }
 

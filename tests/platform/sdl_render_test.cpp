@@ -172,22 +172,29 @@ TEST(SdlRender, FillAmountsFollowTheirDirection) {
 
 TEST(SdlRender, WrappedTextStaysInsideItsWidth) {
   if (!HaveHangulFont()) GTEST_SKIP() << "no Hangul font installed (fonts-nanum)";
-  const char* texts[] = {
-      "The apple is red 사과는 빨갛다 and sweet",
-      "가나다라마바사아자차카타파하가나다라마바사",  // one long word: broken inside
-      "日本語のテキストも折り返されます",             // no spaces at all
+  struct Case {
+    const char* text;
+    float minFontSize;  // > 0: the label shrinks to fit
+    bool severalLines;
+  };
+  const Case cases[] = {
+      {"The apple is red 사과는 빨갛다 and sweet", 0, true},
+      {"日本語のテキストも折り返されます", 0, true},                 // no spaces at all
+      {"가나다라마바사아자차카타파하가나다라마바사", 6, false},  // one long word: shrunk, never cut
   };
   const Rect box{40, 4, 110, 152};
-  for (const char* text : texts) {
+  for (const Case& c : cases) {
     DrawList l = NewList();
-    DrawCmd& t = AddText(l, box, text, {1, 1, 1, 1}, 20);
+    DrawCmd& t = AddText(l, box, c.text, {1, 1, 1, 1}, 20);
     t.wrap = true;
+    t.minFontSize = c.minFontSize;
     t.alignH = TextAlignH::Left;
     t.alignV = TextAlignV::Top;
     Image::Box b = Render(l).Find({1, 1, 1, 1});
-    EXPECT_GE(b.x0, box.x) << text;
-    EXPECT_LE(b.x1, box.x + box.w) << text;
-    EXPECT_GT(b.y1 - b.y0, 40) << "at least three lines: " << text;
+    EXPECT_GE(b.x0, box.x) << c.text;
+    EXPECT_LE(b.x1, box.x + box.w) << c.text;
+    if (c.severalLines) EXPECT_GT(b.y1 - b.y0, 40) << "at least three lines: " << c.text;
+    else EXPECT_LT(b.y1 - b.y0, 20) << "one line: " << c.text;
   }
 }
 

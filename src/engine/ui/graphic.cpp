@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/ui/rich_text.h"
@@ -99,6 +101,7 @@ void Text::Draw(const UiNode& node, DrawList& out) const {
   cmd.alignH = alignH;
   cmd.alignV = alignV;
   cmd.wrap = wrap;
+  cmd.minFontSize = minFontSize > 0 ? std::min(minFontSize, fontSize) * node.pixelsPerUnit : 0;
   cmd.bold = bold;
 }
 
@@ -124,6 +127,7 @@ void Text::Describe(TypeInfo<Text>& t) {
       .Setter("alignH", &Text::SetAlignH)
       .Setter("alignV", &Text::SetAlignV)
       .Field("wrap", &Text::wrap)
+      .Field("minFontSize", &Text::minFontSize)
       .Field("bold", &Text::bold)
       .Field("richText", &Text::richText);
 }

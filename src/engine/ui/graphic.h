@@ -48,7 +48,10 @@ class Text : public Graphic {
   float fontSize = 40;              // reference units
   TextAlignH alignH = TextAlignH::Center;
   TextAlignV alignV = TextAlignV::Middle;
-  bool wrap = true;                 // wrap at the rectangle's width
+  bool wrap = true;                 // wrap at the rectangle's width (between words only)
+  // > 0: the label shrinks, down to this size (reference units), until it fits its rectangle,
+  // then wraps; a word too long for a line even then shrinks it further (never cut).
+  float minFontSize = 0;
   bool bold = false;
   bool richText = true;
 

@@ -87,7 +87,9 @@ void WorldText::Draw(const WorldView& view, DrawList& out) const {
   cmd.color = color;
   if (richText) cmd.spans = ParseColorTags(text, color);
   else cmd.spans.push_back({text, color});
-  cmd.fontSize = fontSize * characterSize * std::fabs(scale.y) * view.pixelsPerUnit;
+  const float pixelsPerFontUnit = characterSize * std::fabs(scale.y) * view.pixelsPerUnit;
+  cmd.fontSize = fontSize * pixelsPerFontUnit;
+  cmd.minFontSize = minFontSize > 0 ? std::min(minFontSize, fontSize) * pixelsPerFontUnit : 0;
   cmd.alignH = alignH;
   cmd.alignV = alignV;
   cmd.wrap = wrap;
@@ -104,6 +106,7 @@ void WorldText::Describe(TypeInfo<WorldText>& t) {
       .Setter("alignH", &WorldText::SetAlignH)
       .Setter("alignV", &WorldText::SetAlignV)
       .Field("wrap", &WorldText::wrap)
+      .Field("minFontSize", &WorldText::minFontSize)
       .Field("bold", &WorldText::bold)
       .Field("richText", &WorldText::richText)
       .Field<int>("sortingOrder", &WorldText::sortingOrder);

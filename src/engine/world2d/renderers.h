@@ -48,7 +48,8 @@ class WorldText : public Renderer2D {
   Vec2 offset;
   TextAlignH alignH = TextAlignH::Center;
   TextAlignV alignV = TextAlignV::Middle;
-  bool wrap = true;            // wrap at the box width
+  bool wrap = true;            // wrap at the box width (between words only)
+  float minFontSize = 0;       // > 0: shrinks down to this size (fontSize units) to fit the box
   bool bold = false;
   bool richText = true;
 

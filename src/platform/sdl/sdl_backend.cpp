@@ -59,6 +59,9 @@ bool SdlWindow::Open(const WindowOptions& options) {
     engine::Log::Errorf("no window: SDL video could not start: ", SDL_GetError());
     return false;
   }
+  // Gamepads steer with their d-pad; without the subsystem the game simply has none.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine::Log::Infof("no gamepads: ", SDL_GetError());
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -169,6 +172,31 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
         if (!e.key.repeat && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
           engine::InputEvent key = Event(Type::LetterKey);
           key.letter = static_cast<char>('a' + (sc - SDL_SCANCODE_A));
+          out.push_back(key);
+        }
+        if (!e.key.repeat) {
+          using D = engine::InputEvent::Direction;
+          const D d = sc == SDL_SCANCODE_UP ? D::Up : sc == SDL_SCANCODE_DOWN ? D::Down
+                    : sc == SDL_SCANCODE_LEFT ? D::Left : sc == SDL_SCANCODE_RIGHT ? D::Right : D::None;
+          if (d != D::None) {
+            engine::InputEvent key = Event(Type::DirectionKey);
+            key.direction = d;
+            out.push_back(key);
+          }
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!SDL_GameControllerOpen(e.cdevice.which)) engine::Log::Infof("gamepad: ", SDL_GetError());
+        break;
+      case SDL_CONTROLLERBUTTONDOWN: {
+        using D = engine::InputEvent::Direction;
+        const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+        const D d = b == SDL_CONTROLLER_BUTTON_DPAD_UP ? D::Up : b == SDL_CONTROLLER_BUTTON_DPAD_DOWN ? D::Down
+                  : b == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? D::Left : b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? D::Right : D::None;
+        if (d != D::None) {
+          engine::InputEvent key = Event(Type::DirectionKey);
+          key.direction = d;
           out.push_back(key);
         }
         break;

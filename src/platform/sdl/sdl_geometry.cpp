@@ -18,7 +18,7 @@ Vec2 Normalized(Vec2 v) {
 }
 Vec2 Perp(Vec2 d) { return {d.y, -d.x}; }
 
-SDL_Color Transparent(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
+Rgba8 Transparent(Rgba8 c) { return {c.r, c.g, c.b, 0}; }
 
 // Drops points that repeat their predecessor (and, for closed paths, the first point at the end).
 Path WithoutRepeats(const Path& in, PathKind kind) {
@@ -49,16 +49,16 @@ int ArcSegments(float radius, float angle) {
   return std::clamp(static_cast<int>(std::ceil(radius * std::fabs(angle) / 2.5f)), 2, 64);
 }
 
-SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
-  auto ch = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+MeshVertex Lerp(const MeshVertex& a, const MeshVertex& b, float t) {
+  auto ch = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
   return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
           {ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b), ch(a.color.a, b.color.a)},
-          {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+          {a.texCoord.x + (b.texCoord.x - a.texCoord.x) * t, a.texCoord.y + (b.texCoord.y - a.texCoord.y) * t}};
 }
 
 }  // namespace
 
-int Mesh::Add(Vec2 p, SDL_Color c, Vec2 uv) {
+int Mesh::Add(Vec2 p, Rgba8 c, Vec2 uv) {
   vertices.push_back({{p.x, p.y}, c, {uv.x, uv.y}});
   return static_cast<int>(vertices.size()) - 1;
 }
@@ -67,10 +67,10 @@ void Mesh::Quad(int a, int b, int c, int d) {
   indices.insert(indices.end(), {a, b, c, a, c, d});
 }
 
-void Mesh::Fill(const Path& outline, SDL_Color color) { FillImpl(outline, color, false); }
-void Mesh::FillFromFirst(const Path& outline, SDL_Color color) { FillImpl(outline, color, true); }
+void Mesh::Fill(const Path& outline, Rgba8 color) { FillImpl(outline, color, false); }
+void Mesh::FillFromFirst(const Path& outline, Rgba8 color) { FillImpl(outline, color, true); }
 
-void Mesh::FillImpl(const Path& outline, SDL_Color color, bool fromFirst) {
+void Mesh::FillImpl(const Path& outline, Rgba8 color, bool fromFirst) {
   Path p = WithoutRepeats(outline, PathKind::Closed);
   const size_t n = p.size();
   if (n < 3 || color.a == 0) return;
@@ -100,13 +100,13 @@ void Mesh::FillImpl(const Path& outline, SDL_Color color, bool fromFirst) {
   for (size_t i = 0; i < n; ++i) Quad(inner(i), inner(i) + 1, inner(i + 1) + 1, inner(i + 1));
 }
 
-void Mesh::Stroke(const Path& path, float width, SDL_Color color, PathKind kind) {
+void Mesh::Stroke(const Path& path, float width, Rgba8 color, PathKind kind) {
   Path p = WithoutRepeats(path, kind);
   const size_t n = p.size();
   const bool closed = kind == PathKind::Closed;
   if (n < 2 || (closed && n < 3) || !(width > 0)) return;
   if (width < 1) {  // thinner than a pixel: a 1-px line, fainter
-    color.a = static_cast<Uint8>(color.a * width);
+    color.a = static_cast<uint8_t>(color.a * width);
     width = 1;
   }
   if (color.a == 0) return;
@@ -153,14 +153,14 @@ void Mesh::Stroke(const Path& path, float width, SDL_Color color, PathKind kind)
 }
 
 void Mesh::KeepBelow(Vec2 normal, float limit) {
-  std::vector<SDL_Vertex> outV;
+  std::vector<MeshVertex> outV;
   std::vector<int> outI;
-  auto dist = [&](const SDL_Vertex& v) { return Dot({v.position.x, v.position.y}, normal) - limit; };
+  auto dist = [&](const MeshVertex& v) { return Dot({v.position.x, v.position.y}, normal) - limit; };
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-    SDL_Vertex tri[3] = {vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]};
-    std::vector<SDL_Vertex> poly;
+    MeshVertex tri[3] = {vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]};
+    std::vector<MeshVertex> poly;
     for (int i = 0; i < 3; ++i) {
-      const SDL_Vertex &a = tri[i], &b = tri[(i + 1) % 3];
+      const MeshVertex &a = tri[i], &b = tri[(i + 1) % 3];
       float da = dist(a), db = dist(b);
       if (da <= 0) poly.push_back(a);
       if ((da <= 0) != (db <= 0)) poly.push_back(Lerp(a, b, da / (da - db)));
@@ -184,16 +184,10 @@ void Mesh::Rotate(float degrees, Vec2 centre, size_t first) {
   }
 }
 
-void Mesh::Draw(SDL_Renderer* renderer, SDL_Texture* texture) const {
-  if (indices.empty()) return;
-  SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
-}
-
 std::vector<uint8_t> Mesh::Rasterize(int width, int height) const {
   std::vector<uint8_t> alpha(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-    const SDL_Vertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &c = vertices[indices[t + 2]];
+    const MeshVertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &c = vertices[indices[t + 2]];
     Vec2 pa{a.position.x, a.position.y}, pb{b.position.x, b.position.y}, pc{c.position.x, c.position.y};
     float area = Cross(pb - pa, pc - pa);
     if (std::fabs(area) < 1e-8f) continue;

@@ -7,7 +7,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr Rgba8 kWhite{255, 255, 255, 255};
 
 float Rad(float degrees) { return degrees * kPi / 180; }
 

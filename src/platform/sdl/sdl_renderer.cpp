@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/sdl_mesh.h"
 #include "platform/sdl/sdl_util.h"
 
 namespace platform::sdl {
@@ -94,25 +95,25 @@ void SdlRenderer::DrawShape(const DrawCmd& cmd) {
     engine::Rect inner{r.x + stroke / 2, r.y + stroke / 2, r.w - stroke, r.h - stroke};
     Path path = circle ? EllipsePath(inner) : RoundedRectPath(inner, std::max(0.0f, cmd.cornerRadius - stroke / 2));
     if (partial && cmd.fillMethod == FillMethod::Radial360) {
-      mesh_.Stroke(RadialPart(path, centre, fill, false), stroke, color, PathKind::Open);
+      mesh_.Stroke(RadialPart(path, centre, fill, false), stroke, ToRgba8(color), PathKind::Open);
     } else {
-      mesh_.Stroke(path, stroke, color, PathKind::Closed);
+      mesh_.Stroke(path, stroke, ToRgba8(color), PathKind::Closed);
       if (partial) CropMesh(mesh_, cmd, fill);
     }
   } else {
     Path outline = circle ? EllipsePath(r) : RoundedRectPath(r, cmd.cornerRadius);
     if (!partial) {
-      mesh_.Fill(outline, color);
+      mesh_.Fill(outline, ToRgba8(color));
     } else if (cmd.fillMethod == FillMethod::Radial360) {
-      mesh_.FillFromFirst(RadialPart(outline, centre, fill, true), color);
+      mesh_.FillFromFirst(RadialPart(outline, centre, fill, true), ToRgba8(color));
     } else if (cmd.fillMethod == FillMethod::Horizontal) {
-      mesh_.Fill(ClipPolygon(outline, {1, 0}, r.x + r.w * fill), color);
+      mesh_.Fill(ClipPolygon(outline, {1, 0}, r.x + r.w * fill), ToRgba8(color));
     } else {
-      mesh_.Fill(ClipPolygon(outline, {0, -1}, -(r.y + r.h * (1 - fill))), color);
+      mesh_.Fill(ClipPolygon(outline, {0, -1}, -(r.y + r.h * (1 - fill))), ToRgba8(color));
     }
   }
   mesh_.Rotate(cmd.rotation, centre);
-  mesh_.Draw(renderer_);
+  DrawMesh(renderer_, mesh_);
 }
 
 bool SdlRenderer::DrawSnapped(const DrawCmd& cmd, SDL_Color color, float stroke) {
@@ -169,10 +170,10 @@ void SdlRenderer::DrawIcon(const DrawCmd& cmd) {
     Path pie = RadialPart(square, c, fill, true);
     mesh_.Clear();
     for (Vec2 p : pie)
-      mesh_.vertices.push_back({{p.x, p.y}, vertex, {(p.x - box.x) / side * u, (p.y - box.y) / side * v}});
+      mesh_.vertices.push_back({{p.x, p.y}, ToRgba8(vertex), {(p.x - box.x) / side * u, (p.y - box.y) / side * v}});
     for (int i = 1; i + 1 < static_cast<int>(pie.size()); ++i) mesh_.indices.insert(mesh_.indices.end(), {0, i, i + 1});
     mesh_.Rotate(cmd.rotation, c);
-    mesh_.Draw(renderer_, texture);
+    DrawMesh(renderer_, mesh_, texture);
     return;
   }
   SDL_FRect dst = box;
@@ -199,11 +200,11 @@ void SdlRenderer::DrawLine(const DrawCmd& cmd) {
   mesh_.Clear();
   if (cmd.points.size() == 1) {  // a single point: a dot as wide as the line
     Vec2 p = cmd.points[0];
-    mesh_.Fill(EllipsePath({p.x - cmd.width / 2, p.y - cmd.width / 2, cmd.width, cmd.width}), color);
+    mesh_.Fill(EllipsePath({p.x - cmd.width / 2, p.y - cmd.width / 2, cmd.width, cmd.width}), ToRgba8(color));
   } else {
-    mesh_.Stroke(cmd.points, cmd.width, color, PathKind::Open);
+    mesh_.Stroke(cmd.points, cmd.width, ToRgba8(color), PathKind::Open);
   }
-  mesh_.Draw(renderer_);
+  DrawMesh(renderer_, mesh_);
 }
 
 }  // namespace platform::sdl

@@ -1,20 +1,38 @@
-// Text labels for the SDL renderer: lays rich text out (colour spans on shared lines, word
-// wrapping across spans, Korean and CJK breaks, font fallback per run of characters), renders
-// it once into a texture and keeps that texture while the label stays unchanged, within a
-// small memory budget (labels not drawn for a while, or the least recently drawn beyond the
-// budget, are freed and rendered again when they come back).
+// Text labels for the SDL renderer: the shared layout (engine/text_layout.h) places the runs,
+// measured with SDL_ttf (font fallback per run of characters); the label is rendered once into
+// a texture and kept while it stays unchanged, within a small memory budget (labels not drawn
+// for a while, or the least recently drawn beyond the budget, are freed and rendered again
+// when they come back).
 #pragma once
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/draw_list.h"
+#include "engine/text_layout.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace platform::sdl {
+
+// Measures for the shared layout with SDL_ttf: the face chosen per character (a symbol stays in
+// the face of the run around it when that face has it), widths of whole runs, the faces' own
+// vertical metrics.
+class TtfMeasurer : public engine::TextMeasurer {
+ public:
+  explicit TtfMeasurer(FontLibrary& fonts) : fonts_(fonts) {}
+  TTF_Font* Font(int face, bool bold, int px);  // the face, else the primary; nullptr without fonts
+  int FaceFor(char32_t cp, int previous, bool japanese) override;
+  float Width(std::string_view utf8, int face, bool bold, int px) override;
+  engine::FontMetrics Metrics(int face, bool bold, int px) override;
+
+ private:
+  FontLibrary& fonts_;
+  std::string text_;  // scratch: SDL_ttf wants a terminated string
+};
 
 class TextRenderer {
  public:

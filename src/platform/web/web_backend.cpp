@@ -20,6 +20,15 @@ EM_JS(void, molbane_js_draw, (const float* ops, int count, const char* text, int
 EM_JS(void, molbane_js_add_icon, (int icon, int size, const unsigned char* coverage), {
   MolbaneWeb.addIcon(icon, size, HEAPU8.slice(coverage, coverage + size * size));
 });
+EM_JS(float, molbane_js_text_width, (const char* text, int length, int px, int bold), {
+  return MolbaneWeb.textWidth(UTF8ToString(text, length), px, bold !== 0);
+});
+EM_JS(void, molbane_js_font_metrics, (int px, int bold, float* out), {
+  const m = MolbaneWeb.fontMetrics(px, bold !== 0);
+  HEAPF32[out >> 2] = m[0];
+  HEAPF32[(out >> 2) + 1] = m[1];
+  HEAPF32[(out >> 2) + 2] = m[2];
+});
 EM_JS(int, molbane_js_audio_wanted, (), { return MolbaneWeb.audioWanted(); });
 EM_JS(void, molbane_js_audio_push, (const float* samples, int frames), {
   MolbaneWeb.audioPush(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames * 2), frames);
@@ -122,13 +131,46 @@ void WebBackend::EncodeIcon(const DrawCmd& cmd) {
   ops_.insert(ops_.end(), {static_cast<float>(icon), static_cast<float>(size), fill, static_cast<float>(cmd.fillMethod)});
 }
 
+float CanvasMeasurer::Width(std::string_view utf8, int, bool bold, int px) {
+  if (utf8.empty()) return 0;
+  key_.assign(std::to_string(px)).append(bold ? "b" : "r").append(utf8);
+  if (auto it = widths_.find(key_); it != widths_.end()) return it->second;
+  if (widths_.size() >= kMaxCachedWidths) widths_.clear();  // a new set of labels: measure afresh
+  const float w = molbane_js_text_width(utf8.data(), static_cast<int>(utf8.size()), px, bold ? 1 : 0);
+  widths_.emplace(key_, std::isfinite(w) ? w : 0.0f);
+  return widths_[key_];
+}
+
+engine::FontMetrics CanvasMeasurer::Metrics(int, bool bold, int px) {
+  const int key = px * 2 + (bold ? 1 : 0);
+  if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
+  float m[3] = {0, 0, 0};
+  molbane_js_font_metrics(px, bold ? 1 : 0, m);
+  return metrics_[key] = {m[0], m[1], m[2]};
+}
+
 void WebBackend::EncodeText(const DrawCmd& cmd) {
-  ops_.insert(ops_.end(), {OrZero(cmd.fontSize), static_cast<float>(cmd.alignH), static_cast<float>(cmd.alignV),
-                           cmd.wrap ? 1.0f : 0.0f, cmd.bold ? 1.0f : 0.0f, static_cast<float>(cmd.spans.size())});
-  for (const engine::TextSpan& span : cmd.spans) {
-    ops_.insert(ops_.end(), {span.color.r, span.color.g, span.color.b, span.color.a, static_cast<float>(text_.size()),
-                             static_cast<float>(span.text.size())});
-    text_ += span.text;
+  // Laid out here, as the desktop lays it out; the page draws the positioned runs.
+  float alpha = 0;
+  for (const engine::TextSpan& s : cmd.spans) alpha = std::max(alpha, engine::Clamp01(s.color.a));
+  engine::TextBlock block;
+  if (!cmd.spans.empty() && cmd.fontSize > 0 && std::isfinite(cmd.fontSize) && alpha > 0)
+    block = engine::LayOutText(cmd, measurer_);
+  const engine::Vec2 origin = engine::TextBlockOrigin(cmd, std::ceil(block.width), std::ceil(block.height));
+  size_t runs = 0;
+  for (const engine::TextLine& line : block.lines) runs += line.runs.size();
+  const size_t plainAt = text_.size();
+  for (const engine::TextSpan& s : cmd.spans) text_ += s.text;
+  ops_.insert(ops_.end(), {static_cast<float>(block.px), cmd.bold ? 1.0f : 0.0f, alpha * engine::Clamp01(cmd.color.a),
+                           origin.x, origin.y, std::ceil(block.width), std::ceil(block.height),
+                           static_cast<float>(plainAt), static_cast<float>(text_.size() - plainAt), static_cast<float>(runs)});
+  for (const engine::TextLine& line : block.lines) {
+    for (const engine::TextRun& run : line.runs) {
+      const engine::Color& c = cmd.spans[run.span].color;
+      ops_.insert(ops_.end(), {c.r, c.g, c.b, alpha > 0 ? engine::Clamp01(c.a) / alpha : 0, run.x, line.y + line.ascent,
+                               static_cast<float>(text_.size()), static_cast<float>(run.text.size())});
+      text_ += run.text;
+    }
   }
 }
 
@@ -174,6 +216,15 @@ EMSCRIPTEN_KEEPALIVE void molbane_web_letter(int letter) {
   InputEvent e;
   e.type = InputEvent::Type::LetterKey;
   e.letter = static_cast<char>(letter);
+  platform::web::Pending().push_back(e);
+}
+
+// 1 up, 2 down, 3 left, 4 right (the arrow keys).
+EMSCRIPTEN_KEEPALIVE void molbane_web_direction(int direction) {
+  if (direction < 1 || direction > 4) return;
+  InputEvent e;
+  e.type = InputEvent::Type::DirectionKey;
+  e.direction = static_cast<InputEvent::Direction>(direction);
   platform::web::Pending().push_back(e);
 }
 

@@ -1,18 +1,36 @@
 // The browser backend: the page's canvas, pointer, keys and sound. The page's script
 // (web/molbane-web.js) owns the canvas and the audio context; this side hands it each frame's
-// draw list as one flat buffer (numbers, plus the texts' UTF-8 in a second buffer) and takes
+// draw list as one flat buffer (numbers, plus the texts' UTF-8 in a second buffer; texts laid
+// out here by the shared layout, measured through the page's canvas) and takes
 // the page's input events, which the script passes in through the exported functions below.
 // Nothing here blocks: the page calls the frame once per animation frame.
 #pragma once
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/text_layout.h"
 
 namespace platform::web {
+
+// Measures text with the page's canvas, once per run of text, size and weight (the page's font
+// stack falls back by itself, so every character is in face 0).
+class CanvasMeasurer : public engine::TextMeasurer {
+ public:
+  float Width(std::string_view utf8, int face, bool bold, int px) override;
+  engine::FontMetrics Metrics(int face, bool bold, int px) override;
+
+ private:
+  static constexpr size_t kMaxCachedWidths = 20000;
+  std::unordered_map<std::string, float> widths_;
+  std::unordered_map<int, engine::FontMetrics> metrics_;
+  std::string key_;  // scratch
+};
 
 class WebBackend : public engine::Backend {
  public:
@@ -38,6 +56,7 @@ class WebBackend : public engine::Backend {
   std::string text_;          // the frame's texts, back to back
   std::vector<float> audio_;  // interleaved stereo for the page
   std::set<std::pair<int, int>> iconsSent_;  // (icon, size) whose coverage the page holds
+  CanvasMeasurer measurer_;
 };
 
 }  // namespace platform::web
