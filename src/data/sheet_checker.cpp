@@ -396,7 +396,7 @@ SheetReport CheckDictionarySheet(const std::string& text, const std::string& hun
   const SharedPieces shared = CountSharedKoreanPieces(koreanMeanings);
   report.notes.push_back(std::to_string(shared.pieces) + " Korean meaning pieces are shared by " +
                          std::to_string(shared.words) +
-                         " words (two of those words dealt together could show the same tile text)");
+                         " words (a deal gives such words other pieces, or keeps them off one board)");
   return report;
 }
 

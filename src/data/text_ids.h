@@ -61,7 +61,6 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_Ui_RemindersOn", "Txid_Ui_RemindersOff", "Txid_Ui_NameRefused",
     // the hundred-word stages
     "Txid_Ui_Stage", "Txid_Ui_StageLocked", "Txid_Ui_StageCleared", "Txid_Ui_StageFailed", "Txid_Ui_StageBroken",
-    "Txid_Ui_StageProgress",
 };
 
 // Texts used as formats, with the placeholders every language must keep.

@@ -4,6 +4,7 @@
 
 #include "core/dm.h"
 #include "core/game_services.h"
+#include "core/palette.h"
 #include "core/qor_util.h"
 #include "core/sm.h"
 #include "engine/os.h"
@@ -105,7 +106,7 @@ void Canvas_Lobby::Show() {
   const int level = player ? player->_wordLevel : 1;
   if (const MyDicInfo* r = DicRecord(level - 1); r && Text_CurrentWord)
     Text_CurrentWord->text = Colored(r->id + "\r\n" + SpaceCommas(r->GetMean(Game().lang)),
-                                     QOR::QorUtil::_GetRainBowColor(level - 1));
+                                     QOR::Palette::ReadableRainbow(level - 1));  // readable on the navy card
   if (Text_CurrentOrder) Text_CurrentOrder->text = FormatText("{0} / {1}", {std::to_string(level), std::to_string(DicCount())});
   if (Text_Apple && player) Text_Apple->text = std::to_string(player->_apple);
   ON_Single();
