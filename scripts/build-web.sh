@@ -34,7 +34,7 @@ mapfile -t portable < <(find src/engine src/core src/data src/board src/progress
   src/game -name '*.cpp' 2>/dev/null | sort)
 shared=(src/platform/sdl/sdl_geometry.cpp src/platform/sdl/sdl_icons.cpp)
 mapfile -t web < <(find src/platform/web src/app/web -name '*.cpp' | sort)
-app=(src/app/options.cpp src/app/autoplay.cpp)
+app=(src/app/options.cpp src/app/autoplay.cpp src/app/launch.cpp)
 
 flags="-std=c++20 -O2 -fwasm-exceptions -Wall -Wextra -Wno-missing-field-initializers \
 -Wno-deprecated-experimental-coroutine $werror -I$root/src -I$out/include -DMOLBANE_VERSION=\\\"$version\\\""

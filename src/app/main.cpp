@@ -13,6 +13,7 @@
 #include "app/autoplay.h"
 #include "app/heap_trim.h"
 #include "app/measure.h"
+#include "app/launch.h"
 #include "app/options.h"
 #include "game/game_components.h"
 #include "game/gm.h"
@@ -192,14 +193,7 @@ int main(int argc, char** argv) {
   engine::Random::InitState(seed);
 
   engine::Settings::Load();
-  GM::launch.deviceLanguage = o.lang ? engine::LanguageFromCode(*o.lang) : engine::LanguageFromEnvironment();
-  GM::launch.gameTest = o.gameTest;
-  GM::launch.adTest = o.adTest;
-  GM::launch.frameTest = o.frameTest;
-  if (o.testLanguage) {
-    GM::launch.languageTest = true;
-    GM::launch.testLanguage = engine::LanguageFromCode(*o.testLanguage);
-  }
+  ApplyLaunchSwitches(o, engine::LanguageFromEnvironment());
   engine::Prefs::Install(MakeStore(o));
   // Matches go through the MQTT broker of the settings (or --broker); a build without the
   // client keeps the service that says it is not reachable.

@@ -22,8 +22,6 @@ using QOR::PlayerInfo;
 
 namespace {
 
-constexpr float kPulseHalf = 0.08f;   // seconds of growth, then as many of shrinking
-constexpr float kPulseScale = 1.45f;
 constexpr float kUrgentSeconds = 30;  // the clock turns red and beats from here
 constexpr int kTickSeconds = 10;      // and ticks from here
 constexpr float kBeatScale = 1.18f;
@@ -93,7 +91,7 @@ void Canvas_Play::Show() {
     UpdateScoreCur(p->ScoreCur(), false, false);
     LevelText(p->_wordLevel);
   }
-  scorePulse_ = StartCoroutine(ScorePulseRoutine());
+  scorePulse_ = StartCoroutine(Screens::ScorePulse(&bCurScoreDirty, &Text_Score));
   const bool match = Game().isMatchSetting && Game().isMatchSetting();
   engine::Text* clock = match ? Text_MultiRemainTime : Text_RemainTime;
   remainTime_ = StartCoroutine(RemainTimeRoutine(clock));
@@ -220,27 +218,6 @@ engine::Routine Canvas_Play::UrgencyRoutine(engine::Text* label) {
       const float k = !urgent || remain <= 0 ? 0 : since < 0.1f ? since / 0.1f : std::max(0.0f, 1 - (since - 0.1f) / 0.23f);
       const float scale = 1 + (kBeatScale - 1) * k;
       label->gameObject()->transform.localScale = {scale, scale, 1};
-    }
-    co_await engine::WaitForNextFrame();
-  }
-}
-
-// One pulse: grow for kPulseHalf s, shrink for as long (game time, linear). A request during
-// a pulse grows again from the size reached.
-engine::Routine Canvas_Play::ScorePulseRoutine() {
-  float t = -1;  // seconds into the pulse; < 0: at rest
-  while (true) {
-    if (bCurScoreDirty) {
-      bCurScoreDirty = false;
-      if (t < 0) t = 0;
-      else if (t > kPulseHalf) t = 2 * kPulseHalf - t;  // same size, growing again
-    }
-    if (t >= 0 && Text_Score) {
-      t += engine::Time::deltaTime();
-      const float k = t < kPulseHalf ? t / kPulseHalf : t < 2 * kPulseHalf ? 2 - t / kPulseHalf : 0;
-      const float s = 1 + (kPulseScale - 1) * k;
-      Text_Score->gameObject()->transform.localScale = {s, s, 1};
-      if (t >= 2 * kPulseHalf) t = -1;
     }
     co_await engine::WaitForNextFrame();
   }

@@ -71,7 +71,6 @@ class Canvas_Play : public QOR::CanvasWindow<Canvas_Play> {
  private:
   engine::Routine RemainTimeRoutine(engine::Text* label);
   engine::Routine UrgencyRoutine(engine::Text* label);   // the last 30 s: red, beating
-  engine::Routine ScorePulseRoutine();
   engine::RoutineHandle remainTime_, urgency_, scorePulse_;
   engine::Color calmTimeColor_{1, 1, 1, 1};  // the clock's colour before its last 30 s
   engine::Color calmTimeRing_{0, 0, 0, 0};   // and its pill's ring

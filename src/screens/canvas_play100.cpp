@@ -16,8 +16,6 @@
 using QOR::PlayerInfo;
 
 namespace {
-constexpr float kPulseHalf = 0.08f;   // score pulse: seconds of growth, then as many of shrinking
-constexpr float kPulseScale = 1.45f;
 constexpr float kCountPulse = 0.25f;  // hit-count pulse: from 1.5 x down to rest in this time
 constexpr float kCountScale = 1.5f;
 }  // namespace
@@ -64,7 +62,7 @@ void Canvas_Play100::Show() {
   if (const PlayerInfo* p = Game().player) UpdateScoreCur(p->ScoreCur(), false, false);
   UpdateSearchItemCount();
   HitCountUpdate();
-  StartCoroutine(ScorePulseRoutine());
+  StartCoroutine(Screens::ScorePulse(&bCurScoreDirty, &Text_Score));
   StartCoroutine(PassTimeRoutine());
 }
 
@@ -119,25 +117,6 @@ engine::Routine Canvas_Play100::PassTimeRoutine() {
   while (true) {
     if (Text_PassTime && Game().round) Text_PassTime->text = Screens::MinutesSeconds(Game().round->passTime());
     co_await engine::WaitForSeconds(1);
-  }
-}
-
-engine::Routine Canvas_Play100::ScorePulseRoutine() {
-  float t = -1;  // seconds into the pulse; < 0: at rest
-  while (true) {
-    if (bCurScoreDirty) {
-      bCurScoreDirty = false;
-      if (t < 0) t = 0;
-      else if (t > kPulseHalf) t = 2 * kPulseHalf - t;
-    }
-    if (t >= 0 && Text_Score) {
-      t += engine::Time::deltaTime();
-      const float k = t < kPulseHalf ? t / kPulseHalf : t < 2 * kPulseHalf ? 2 - t / kPulseHalf : 0;
-      const float s = 1 + (kPulseScale - 1) * k;
-      Text_Score->gameObject()->transform.localScale = {s, s, 1};
-      if (t >= 2 * kPulseHalf) t = -1;
-    }
-    co_await engine::WaitForNextFrame();
   }
 }
 

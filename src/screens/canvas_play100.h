@@ -54,7 +54,6 @@ class Canvas_Play100 : public QOR::CanvasWindow<Canvas_Play100> {
   void OnSearch();
   void UpdateSearchItemCount();
   engine::Routine PassTimeRoutine();
-  engine::Routine ScorePulseRoutine();
   engine::Routine CountPulseRoutine();
   engine::RoutineHandle countPulse_;
 };

@@ -4,6 +4,7 @@
 #include "core/sm.h"
 #include "data/sheets.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "progress/player_info.h"
 #include "progress/stage_result.h"
 #include "screens/canvas_message_base.h"
@@ -83,6 +84,27 @@ void SetActive(engine::Component* widget, bool on) {
 std::string RoundWord() { return Game().round ? Game().round->_testWord._GetWordId(0) : ""; }
 
 std::string RoundMean() { return Game().round ? Game().round->_testWord._GetWordMean(0, Game().lang) : ""; }
+
+engine::Routine ScorePulse(bool* requested, engine::Text* const* label) {
+  constexpr float kHalf = 0.08f;  // seconds of growth, then as many of shrinking
+  constexpr float kScale = 1.45f;
+  float t = -1;  // seconds into the pulse; < 0: at rest
+  while (true) {
+    if (*requested) {
+      *requested = false;
+      if (t < 0) t = 0;
+      else if (t > kHalf) t = 2 * kHalf - t;  // same size, growing again
+    }
+    if (t >= 0 && *label) {
+      t += engine::Time::deltaTime();
+      const float k = t < kHalf ? t / kHalf : t < 2 * kHalf ? 2 - t / kHalf : 0;
+      const float s = 1 + (kScale - 1) * k;
+      (*label)->gameObject()->transform.localScale = {s, s, 1};
+      if (t >= 2 * kHalf) t = -1;
+    }
+    co_await engine::WaitForNextFrame();
+  }
+}
 
 bool OptionsAvailable() {
 #ifdef MOLBANE_HAVE_OPTION

@@ -8,6 +8,8 @@
 #include "data/my_dic_info.h"
 #include "data/test_word.h"
 #include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/ui/graphic.h"
 
 namespace Screens {
 
@@ -30,6 +32,10 @@ void SetActive(engine::Component* widget, bool on);
 // Word 0 of the round (its new word): the English text and the meaning in the game language.
 std::string RoundWord();
 std::string RoundMean();
+// A score label's pulse, run as a window's routine: each time `*requested` is set, `*label`
+// grows for 0.08 s and shrinks for as long (game time, linear); a request during a pulse
+// grows again from the size reached.
+engine::Routine ScorePulse(bool* requested, engine::Text* const* label);
 
 // ---- doors to other units' screens
 bool OptionsAvailable();

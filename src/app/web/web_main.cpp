@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/launch.h"
 #include "app/options.h"
 #include "engine/kv_store.h"
 #include "engine/language.h"
@@ -161,14 +162,7 @@ int main() {
   std::string locale = TakeJsString(molbane_js_locale());
   for (char& c : locale)
     if (c == '-') c = '_';
-  GM::launch.deviceLanguage = o.lang ? engine::LanguageFromCode(*o.lang) : engine::LanguageFromLocaleName(locale);
-  GM::launch.gameTest = o.gameTest;
-  GM::launch.adTest = o.adTest;
-  GM::launch.frameTest = o.frameTest;
-  if (o.testLanguage) {
-    GM::launch.languageTest = true;
-    GM::launch.testLanguage = engine::LanguageFromCode(*o.testLanguage);
-  }
+  ApplyLaunchSwitches(o, engine::LanguageFromLocaleName(locale));
   if (o.memoryStore) engine::Prefs::Install(std::make_shared<engine::MemoryStore>());
   else engine::Prefs::Install(std::make_shared<platform::web::WebStore>());
   engine::Speech::Install(platform::web::MakeWebVoice());
