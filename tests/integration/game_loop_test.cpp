@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "integration/game_fixture.h"
+#include "screens/center_messages.h"
 #include "screens/canvas_message_base.h"
 #include "services/ads.h"
 #include "services/house_ads.h"
@@ -22,16 +23,6 @@ using std::chrono::seconds;
 namespace {
 
 using GameLoop = GameFixture;
-
-// Centre messages on screen whose text contains `piece`.
-[[maybe_unused]] int CenterMessagesWith(const std::string& piece) {
-  std::vector<FloatingCenterMessage*> banners;
-  Canvas_MessageBase::inst()->gameObject()->GetComponentsInChildren(banners);
-  int n = 0;
-  for (auto* b : banners)
-    if (b->Text_Message && b->Text_Message->text.find(piece) != std::string::npos) ++n;
-  return n;
-}
 
 // ---- rounds ---------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/dm.h"
+#include "screens/center_messages.h"
 #include "data/word_file.h"
 #include "engine/paths.h"
 #include "engine/os.h"
@@ -31,15 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int CenterMessagesWith(const std::string& piece) {
-  std::vector<FloatingCenterMessage*> banners;
-  Canvas_MessageBase::inst()->gameObject()->GetComponentsInChildren(banners);
-  int n = 0;
-  for (auto* b : banners)
-    if (b->Text_Message && b->Text_Message->text.find(piece) != std::string::npos) ++n;
-  return n;
-}
 
 // A folder of the test's own, gone afterwards.
 struct TempDir {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/molbane.h"
+#include "screens/center_messages.h"
 #include "core/rm.h"
 #include "screens/canvas_fail.h"
 #include "screens/canvas_lobby.h"
@@ -23,16 +24,6 @@ bool MainSceneTest::StartRound() {
 }
 
 namespace {
-
-// Centre messages on screen now whose text contains `piece`.
-[[maybe_unused]] int CenterMessagesWith(const std::string& piece) {
-  std::vector<FloatingCenterMessage*> banners;
-  Canvas_MessageBase::inst()->gameObject()->GetComponentsInChildren(banners);
-  int n = 0;
-  for (auto* b : banners)
-    if (b->Text_Message && b->Text_Message->text.find(piece) != std::string::npos) ++n;
-  return n;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/molbane.h"
+#include "screens/center_messages.h"
 #include "core/game_services.h"
 #include "core/palette.h"
 #include "engine/speech.h"
@@ -42,15 +43,6 @@ struct SmallSheet {
     for (const MyDicInfo& r : sheet.arr) sheet.dic.emplace(r.id, r);
   }
 };
-
-int CenterMessagesWith(const std::string& piece) {
-  std::vector<FloatingCenterMessage*> banners;
-  Canvas_MessageBase::inst()->gameObject()->GetComponentsInChildren(banners);
-  int n = 0;
-  for (auto* b : banners)
-    if (b->Text_Message && b->Text_Message->text.find(piece) != std::string::npos) ++n;
-  return n;
-}
 
 TEST(StudyWords, RoundListNumbersEveryWordColoursTheFirstAndPutsEachMeaningPieceOnItsLine) {
   SmallSheet small({"shop", "river", "bear"});
