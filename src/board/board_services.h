@@ -28,4 +28,13 @@ struct BoardServices {
   // Opens a confirmation window with one button and no action (time scale 1); returns the
   // window's object, which the board waits on while it exists, or null.
   std::function<engine::GameObject*(const std::string& message, const std::string& buttonText)> noticeWindow;
+
+  // What the learner does, for the learning record. Words are named by their English word
+  // (the record's id): a tile of `word` touched; two tiles touched one after the other that
+  // are not a pair (`word` the first, `otherWord` and `otherText` the second tile's word and
+  // shown text); a pair removed by the player; a hint shown on a pair.
+  std::function<void(const std::string& word)> tileTouched;
+  std::function<void(const std::string& word, const std::string& otherWord, const std::string& otherText)> wrongPair;
+  std::function<void(const std::string& word)> pairRemoved;
+  std::function<void(const std::string& word)> hintShown;
 };

@@ -49,6 +49,10 @@ int32_t PlayerInfo::ClampLevel(int32_t level) const {
 int32_t PlayerInfo::_wordLevelUp(int32_t upCount) { return _wordLevel = ClampLevel(SaturatingAdd(_wordLevel, upCount)); }
 int32_t PlayerInfo::_wordLevelDown(int32_t downCount) { return _wordLevel = ClampLevel(SaturatingSub(_wordLevel, downCount)); }
 
+PlayerInfo::E_RoundTime PlayerInfo::RoundTime() const {
+  return m_Learn_RoundTime >= 0 && m_Learn_RoundTime <= 3 ? static_cast<E_RoundTime>(m_Learn_RoundTime) : E_RoundTime::Normal;
+}
+
 void PlayerInfo::_AppleSave() const { engine::Prefs::SetInt(appleKey, _apple); }
 void PlayerInfo::_AppleLoad() { _apple = std::max(0, engine::Prefs::GetInt(appleKey, _apple)); }  // never negative
 
@@ -197,7 +201,11 @@ struct PlayerInfo::Stored {
       M("m_Stage_ClearInfoDirty", &PlayerInfo::m_Stage_ClearInfoDirty), M("m_Item_Search", &PlayerInfo::m_Item_Search),
       M("m_Item_InterMingle", &PlayerInfo::m_Item_InterMingle),
       M("m_DeletePairCount", &PlayerInfo::m_DeletePairCount),
-      M("m_DeleteContinuePairCount", &PlayerInfo::m_DeleteContinuePairCount));
+      M("m_DeleteContinuePairCount", &PlayerInfo::m_DeleteContinuePairCount),
+      M("m_Learn_ReviewByHistory", &PlayerInfo::m_Learn_ReviewByHistory),
+      M("m_Learn_ReviewOffered", &PlayerInfo::m_Learn_ReviewOffered),
+      M("m_Learn_ListeningTiles", &PlayerInfo::m_Learn_ListeningTiles),
+      M("m_Learn_RoundTime", &PlayerInfo::m_Learn_RoundTime));
 };
 
 Json PlayerInfo::ToJson() const { return WriteMembers(*this, Stored::members); }

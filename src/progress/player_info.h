@@ -11,6 +11,7 @@
 
 #include "engine/json.h"
 #include "progress/saturating.h"
+#include "progress/word_history.h"
 
 struct MyDicInfo;
 
@@ -71,6 +72,17 @@ class PlayerInfo {
   int32_t m_Item_InterMingle = 0;
   int32_t m_DeletePairCount = 0;
   int32_t m_DeleteContinuePairCount = 0;  // reserved
+
+  // Learning options. Off (the defaults), rounds deal and time exactly as they always did.
+  enum class E_RoundTime : int32_t { Normal = 0, OneAndHalf = 1, Double = 2, Untimed = 3 };
+  bool m_Learn_ReviewByHistory = false;  // earlier words drawn by the review schedule
+  bool m_Learn_ReviewOffered = false;    // the review option was offered after the first level choice
+  bool m_Learn_ListeningTiles = false;   // English tiles show a speaker and speak when touched
+  int32_t m_Learn_RoundTime = 0;         // an E_RoundTime; Untimed is practice (no apples, no level)
+  E_RoundTime RoundTime() const;         // the stored value, Normal when out of range
+
+  // The learner's history per word: stored under its own key, in the record's store write.
+  WordHistory m_WordHistory;
 
   // Score: a new best raises both dirty flags.
   int32_t ScoreBest() const { return scoreBest; }

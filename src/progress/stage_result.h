@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/test_word.h"
+#include "progress/round_learning.h"
 
 namespace QOR {
 enum class E_PlayResult { Continue = 0, Success = 1, Fail = 2 };
@@ -21,6 +22,7 @@ class StageResult {
   float _startTime = 0;
   int32_t _delCount = 0;
   int32_t _searchUsed = 0;  // search items spent this round (a stage's grade counts them)
+  QOR::RoundLearning _learning;  // what the round taught about its words (result screens, history)
 
   void ClearAndStart();
   float passTime() const;
