@@ -37,4 +37,7 @@ struct BoardServices {
   std::function<void(const std::string& word, const std::string& otherWord, const std::string& otherText)> wrongPair;
   std::function<void(const std::string& word)> pairRemoved;
   std::function<void(const std::string& word)> hintShown;
+  // True while listening tiles are on: English tiles show a speaker instead of the word and
+  // speak it when touched.
+  std::function<bool()> listeningTiles;
 };

@@ -10,9 +10,11 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/language.h"
 
+struct MyDicInfo;
 class SheetMyDic;
 class SheetTextInfo;
 class SheetStageInfo;
@@ -49,10 +51,12 @@ struct GameServices {
   // ---- while the game manager lives
   QOR::PlayerInfo* player = nullptr;  // the save record
   StageResult* round = nullptr;       // the round record, from the manager's first frame on
+  const std::vector<MyDicInfo>* myWords = nullptr;  // the learner's own words (the word file), maybe empty
   std::function<void(bool isFadeOutIn, int wordLevel)> enterPlayMode;
   std::function<void()> enterMazeMode;  // a run of the maze mode on a new maze
   std::function<void()> enterMatchMode;  // a one-to-one match (the queue first)
   std::function<void(int stageNumber)> enterStageMode;  // a round of the hundred-word stage (1-based)
+  std::function<void()> enterMyWordsMode;  // a round dealt from the learner's own word list
   // The match room's network view: a remote call by name to the other player of the room
   // ("_OtherReadyRpc"), and the ready check's refusal; empty outside a match.
   std::function<void(const std::string& call)> sendRoomCall;

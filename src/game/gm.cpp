@@ -122,6 +122,7 @@ void GM::ConnectServices() {
   s.state = &state;
   s.player = &playerInfo;
   s.round = sr.get();
+  s.myWords = &customWords;
   s.enterPlayMode = [this](bool isFadeOutIn, int wordLevel) { EnterPlayMode(isFadeOutIn, wordLevel); };
   s.enterMazeMode = [this] { EnterMazeMode(); };
   s.enterMatchMode = [this] { EnterMatchMode(); };
