@@ -1,5 +1,6 @@
 // Start-up cost of the data sheets: parsing a 10,000-word dictionary and building its id
-// dictionary must stay well under 20 ms; and one round's word selection.
+// dictionary must stay well under 20 ms; and one round's word selection, the seed's draw and
+// the review schedule's over a learner's history of a few thousand words.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "data/sheets.h"
 #include "data/test_word.h"
 #include "engine/log.h"
+#include "progress/review_schedule.h"
 
 namespace {
 
@@ -56,5 +58,33 @@ void BM_GenerateRoundWords(benchmark::State& state) {
   engine::Log::SetEnabled(logWas);
 }
 BENCHMARK(BM_GenerateRoundWords);
+
+// At round start, once: well under a millisecond even at the dictionary's end.
+void BM_ReviewRoundWords(benchmark::State& state) {
+  const bool logWas = engine::Log::Enabled();
+  engine::Log::SetEnabled(false);
+  // Meanings apart, as in the real dictionary (the generated one shares its meanings).
+  std::string text;
+  for (int i = 0; i < kWords; ++i) {
+    const std::string n = std::to_string(i);
+    text += "#\tword" + n + "\t1\tN\t0\t뜻" + n + ",의미" + n + "\ta\tb\tc\td\r\n";
+  }
+  SheetMyDic sheet;
+  sheet.LoadFromText(text);
+  QOR::WordHistory history;
+  for (int i = 0; i < 3000; ++i) {
+    QOR::WordRecord& r = history.At(sheet.arr[static_cast<size_t>(i * 3)].id);
+    QOR::Review::Schedule(r, i % 4 == 0 ? QOR::E_Grade::Missed : QOR::E_Grade::Good, static_cast<uint32_t>(i % 50));
+  }
+  for (int i = 0; i < 60; ++i) history.NextRound();
+  engine::Rng rnd(1);
+  for (auto _ : state) {
+    const auto words = QOR::Review::DrawRoundWords(&history, sheet.arr, kWords - 1, 8, false, rnd);
+    if (words.size() != 9) state.SkipWithError("the round lost words");
+    benchmark::DoNotOptimize(words.data());
+  }
+  engine::Log::SetEnabled(logWas);
+}
+BENCHMARK(BM_ReviewRoundWords)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

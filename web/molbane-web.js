@@ -4,7 +4,8 @@
 //    sends its draw list as numbers (see drawFrame) and this draws it with the canvas 2D API,
 //    text in the browser's own fonts: the game lays it out and asks this canvas for widths;
 //  - input: touches read directly (no synthetic mouse events, no zoom or scroll), the mouse,
-//    the wheel, the keyboard, and the browser's back navigation as the back key;
+//    the wheel, the keyboard (Tab, Enter and Space for keyboard play), and the browser's back
+//    navigation as the back key;
 //  - sound: the game's mixed samples queued on a Web Audio context started by the first touch,
 //    suspended while the page is hidden and resumed when it returns; speech through the
 //    browser's speech synthesis;
@@ -376,6 +377,11 @@ const MolbaneWeb = (() => {
     } else if (/^Arrow(Up|Down|Left|Right)$/.test(e.key)) {
       e.preventDefault();
       if (!e.repeat) game._molbane_web_direction(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].indexOf(e.key) + 1);
+    } else if ((e.key === 'Tab' || e.key === 'Enter' || e.key === ' ') && (e.target === document.body || e.target === canvas)) {
+      // Keyboard play: Tab moves the game's own focus (not the page's), Enter and Space press;
+      // the page's own menu keeps these keys while one of its controls has the focus.
+      e.preventDefault();
+      if (!e.repeat) game._molbane_web_play_key(e.key === 'Tab' ? (e.shiftKey ? 2 : 1) : e.key === 'Enter' ? 3 : 4);
     }
   });
   // The browser's back (a phone's back gesture) is the game's back key: the page keeps one
@@ -406,6 +412,10 @@ const MolbaneWeb = (() => {
     if (e.key === 'Backspace' && !textField.value) typed('\b', 0);
     else if (e.key === 'Enter') typed('\n', 0);
     else if (e.key === 'Escape' && game) game._molbane_web_back();
+    else if (e.key === 'Tab' && game) {  // out of the field to the game's next control
+      e.preventDefault();
+      game._molbane_web_play_key(e.shiftKey ? 2 : 1);
+    }
   });
   // Where the game's input field sits (canvas pixels); a zero size puts the keyboard away.
   function textInput(on, x, y, w, h) {

@@ -82,6 +82,17 @@ void Autoplay::BetweenFrames(engine::World& world) {
         }
         return;
       }
+      if (myWords_) {  // the lobby's my-words button, shown while the learner has words
+        if (Press(world, "Button_MyWords")) {
+          Say("lobby: " + std::to_string(gm->customWords.size()) + " words of my own -> my words");
+          waitUntil_ = world.realtime() + kButtonPause;
+          phase_ = Phase::WaitRound;
+        } else if (world.realtime() > waitUntil_ + 3) {
+          Say("lobby: no words of my own to play (read a word file first: --import-words FILE)");
+          phase_ = Phase::Done;
+        }
+        return;
+      }
       if (Press(world, "Button_Play")) {
         Say("lobby: word level " + std::to_string(gm->playerInfo._wordLevel) + ", apples " +
             std::to_string(gm->playerInfo._apple) + " -> play");
@@ -94,10 +105,16 @@ void Autoplay::BetweenFrames(engine::World& world) {
         phase_ = Phase::Done;
         return;
       }
+      if (myWords_ && flow == QOR::GameFlow::Lobby && played_ == 0 && world.realtime() > waitUntil_ + 3) {
+        Say("my words: no round started: " + gm->GetText("Txid_Rounds_MyWordsTooFew"));
+        phase_ = Phase::Done;
+        return;
+      }
       if (flow != QOR::GameFlow::Round || !Molbane::inst() || Molbane::inst()->usedItemCoords.empty()) return;
       roundStart_ = world.time();
-      Say("round " + std::to_string(played_ + 1) + ": level " + std::to_string(gm->playerInfo._wordLevel) + ", " +
-          std::to_string(gm->sr->_testWord.totalwordCnt()) + " words: " + Join(gm->sr->_testWord));
+      Say("round " + std::to_string(played_ + 1) + ": " +
+          (gm->IsMyWordsRound() ? std::string("my words") : "level " + std::to_string(gm->playerInfo._wordLevel)) +
+          ", " + std::to_string(gm->sr->_testWord.totalwordCnt()) + " words: " + Join(gm->sr->_testWord));
       phase_ = Phase::Playing;
       return;
     case Phase::Playing:
@@ -107,7 +124,8 @@ void Autoplay::BetweenFrames(engine::World& world) {
         std::snprintf(when, sizeof when, "%.1f", world.time() - roundStart_);
         Say(std::string(won ? "  success" : "  fail") + " after " + when + " s of play: level " +
             std::to_string(gm->playerInfo._wordLevel) + ", apples " + std::to_string(gm->playerInfo._apple) +
-            ", score " + std::to_string(gm->playerInfo.ScoreCur()));
+            ", score " + std::to_string(gm->playerInfo.ScoreCur()) + ", words in the history " +
+            std::to_string(gm->playerInfo.m_WordHistory.size()));
         ++played_;
         wins_ += won;
         waitUntil_ = world.realtime() + kButtonPause;

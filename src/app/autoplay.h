@@ -1,6 +1,7 @@
 // Autoplay: the game plays itself like a person would — it presses play in the lobby, touches
 // connectable pairs on the board with a short pause between touches, takes the success
-// screen's continue (or the fail screen's restart) and prints one line per event.
+// screen's continue (or the fail screen's restart) and prints one line per event; or the same
+// with the lobby's my-words button.
 // Every press goes through the same pointer input a player's finger does; the run loop calls
 // `BetweenFrames` after each frame, where a backend would deliver a finger's events.
 #pragma once
@@ -22,6 +23,9 @@ class Autoplay {
   // Plays stage `stageNumber` of the hundred-word mode instead: the lobby's stage button, the
   // stage's button, the board, then the result window's button back to the stage select.
   void PlayStage(int stageNumber) { stage_ = stageNumber; }
+  // Plays rounds of the learner's own words: the lobby's my-words button instead of play (the
+  // result screens' buttons then keep to those words).
+  void PlayMyWords() { myWords_ = true; }
   int RoundsPlayed() const { return played_; }
   int Wins() const { return wins_; }
 
@@ -43,4 +47,5 @@ class Autoplay {
   double roundStart_ = 0;
   bool match_ = false, matchSeen_ = false;
   int stage_ = 0;  // > 0: the stage to play
+  bool myWords_ = false;
 };

@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     StoreCustomWords(read.words);
     engine::Prefs::Save();
     std::printf("%s\n", read.Describe().c_str());
-    return 0;
+    if (o.autoplayRounds == 0) return 0;  // with --autoplay the game then plays (a memory store too)
   }
   // A player's run starts at the title; the game's own runs (autoplay, measurements, scene
   // shots of other screens) start in the lobby.
@@ -290,6 +290,7 @@ int main(int argc, char** argv) {
     autoplay = std::make_unique<Autoplay>(o.autoplayRounds, seed, o.measure ? stderr : stdout);
     if (GM::launch.matchAutoplay) autoplay->PlayMatch();
     if (o.autoplayStage > 0) autoplay->PlayStage(o.autoplayStage);
+    if (o.myWords) autoplay->PlayMyWords();
     run.afterFrame = [&](int64_t) { autoplay->BetweenFrames(world); };
     run.keepRunning = [&] { return !autoplay->Done() && !(measure && measure->Enough()); };
   }

@@ -45,6 +45,8 @@ const char* UsageText() {
          "  --autoplay-maze        the game walks a maze run to its exit itself, then quits\n"
          "  --autoplay-stage N     the game opens the stage select, plays stage N itself, then quits\n"
          "  --match                with --autoplay: play one match against another player, then quit\n"
+         "  --my-words             with --autoplay: play rounds of your own words (the lobby's\n"
+         "                         my-words button; see --import-words)\n"
          "  --broker HOST[:PORT]   the match service (default: the settings' match.host, match.port)\n"
          "  --lang ko|en|ja|zh|es  device language\n"
          "  --data-dir DIR         where progress is stored (default: $XDG_DATA_HOME/molbane)\n"
@@ -58,7 +60,8 @@ const char* UsageText() {
          "                         message, success, fail, title, init, lobby-options, help,\n"
          "                         notice, credits, quit, words, review, finder, roundwords,\n"
          "                         maze, ranking, ready, chat, matchplay, stages,\n"
-         "                         play100 (in place after about 170 frames)\n"
+         "                         play100, mistakes, mistakeswon, reviewmissed\n"
+         "                         (in place after about 170 frames)\n"
          "  --dump FILE            write the last frame's draw list as text (no display needed)\n"
          "  --level N              a scene shot at word level N (the lobby's word, the round's)\n"
          "  --seed N               seed the random generator with a 32-bit number (a replay;\n"
@@ -66,6 +69,7 @@ const char* UsageText() {
          "  --check-sheets         check the shipped data sheets and exit\n"
          "  --write-sounds DIR     write every sound as a WAV file and exit\n"
          "  --import-words FILE    read a word file (word, tab, meaning a line) into the store and exit\n"
+         "                         (with --autoplay: then play)\n"
          "  --game-test --ad-test --frame-test   test switches\n"
          "  --test-language ko|en|ja|zh|es|other   test switch: play as if the device had this language\n"
          "  --version              print the version and the assets folder in use, then exit\n"
@@ -101,6 +105,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.frames = n;
     } else if (!std::strcmp(a, "--match")) {
       o.match = true;
+    } else if (!std::strcmp(a, "--my-words")) {
+      o.myWords = true;
     } else if (!std::strcmp(a, "--broker")) {
       const char* v = next("HOST[:PORT]");
       if (!v) return false;
@@ -209,5 +215,6 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       return false;
     }
   }
+  if (o.myWords && o.autoplayRounds == 0) return error = "--my-words goes with --autoplay", false;
   return true;
 }

@@ -18,6 +18,7 @@ struct AppOptions {
   bool autoplayMaze = false;       // the game walks a maze run to its exit itself, then quits
   int autoplayStage = 0;           // > 0: the game plays and clears this stage itself, then quits
   bool match = false;              // with --autoplay: play one match against another instance
+  bool myWords = false;            // with --autoplay: play rounds of the learner's own words
   std::string brokerHost;          // the match service's address (else the setting match.host)
   int brokerPort = 0;              // and port (0: the setting match.port)
   bool checkSheets = false;

@@ -65,11 +65,6 @@ bool BoardCells::Blank() const {
 
 // ---- content --------------------------------------------------------------------------------
 
-void BoardCells::Count(int index, int sign) {
-  if (seq_[index] == -1) usedWithoutWord_ += Used(index) ? sign : 0;
-  else if (slot_[index] < 0) strays_ += sign;
-}
-
 void BoardCells::Detach(int index) {
   const int s = slot_[index];
   if (s < 0) return;
@@ -121,37 +116,6 @@ void BoardCells::SetContent(int index, int32_t seq, bool isWord) {
         Attach(i);
         Count(i, +1);
       }
-}
-
-void BoardCells::SwapContent(int a, int b) {
-  if (a == b) return;
-  Count(a, -1);
-  Count(b, -1);
-  const int sa = slot_[a], sb = slot_[b];
-  if (sa >= 0) pairs_[static_cast<size_t>(sa)].cell[isWord_[a] ? 0 : 1] = static_cast<int16_t>(b);
-  if (sb >= 0) pairs_[static_cast<size_t>(sb)].cell[isWord_[b] ? 0 : 1] = static_cast<int16_t>(a);
-  std::swap(seq_[a], seq_[b]);
-  std::swap(slot_[a], slot_[b]);
-  std::swap(isWord_[a], isWord_[b]);
-  Count(a, +1);
-  Count(b, +1);
-}
-
-int BoardCells::DealPair(int32_t seq, int wordCell, int meanCell) {
-  const int s = PairCount();
-  for (const Pair& p : pairs_) sharedSeq_ = sharedSeq_ || (p.InUse() && p.seq == seq);
-  Pair& p = pairs_.emplace_back();
-  p.seq = seq;
-  p.cell[0] = static_cast<int16_t>(wordCell);
-  p.cell[1] = static_cast<int16_t>(meanCell);
-  for (int c : {wordCell, meanCell}) {
-    Count(c, -1);
-    seq_[c] = seq;
-    slot_[c] = static_cast<int16_t>(s);
-    isWord_[c] = c == wordCell;
-    Count(c, +1);
-  }
-  return s;
 }
 
 void BoardCells::CheckSharedSeq() {

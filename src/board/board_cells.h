@@ -30,6 +30,7 @@ class BoardCells {
   static constexpr int kNoCell = -1;
   // A cell's index is y * kStride + x, so that its row and column are a shift and a mask away.
   static constexpr int kStride = 64;
+  static_assert(kStride == 64, "Y and X take the index apart as 6 bits of x");
   static constexpr int kIndices = kMaxSide * kStride;
 
   // Where the two tiles of one word lie: [0] its word tile, [1] its meaning tile (kNoCell: none).
@@ -46,7 +47,7 @@ class BoardCells {
   int Cols() const { return cols_; }
   static int Index(int x, int y) { return y * kStride + x; }
   static int X(int index) { return index & (kStride - 1); }
-  static int Y(int index) { return index / kStride; }
+  static int Y(int index) { return index >> 6; }  // index >= 0 (a shift: kStride is 64)
   static engine::Vec3Int CellOf(int index) { return {X(index), Y(index), 0}; }
 
   // ---- occupancy
@@ -74,6 +75,13 @@ class BoardCells {
   int DealPair(int32_t seq, int wordCell, int meanCell);
   // Forgets every content and pair (states stay).
   void ClearContent();
+  // The same on a Blank board: no cell holds content or is Used, only the pairs are left.
+  void ForgetPairs() {
+    pairs_.clear();
+    strays_ = 0;
+    sharedSeq_ = false;
+    usedWithoutWord_ = 0;
+  }
   int SlotAt(int index) const { return slot_[index]; }
   int32_t SeqAt(int index) const { return seq_[index]; }
   bool IsWordAt(int index) const { return isWord_[index]; }
@@ -121,6 +129,54 @@ class BoardCells {
   bool sharedSeq_ = false;              // two pairs in use carry the same word
 };
 
+// ---- content --------------------------------------------------------------------------------
+
+inline void BoardCells::Count(int index, int sign) {
+  if (seq_[index] == -1) usedWithoutWord_ += Used(index) ? sign : 0;
+  else if (slot_[index] < 0) strays_ += sign;
+}
+
+// Defined here, like SwapContent: a fill deals its pairs one by one.
+inline int BoardCells::DealPair(int32_t seq, int wordCell, int meanCell) {
+  const int s = PairCount();
+  bool shared = false;
+  for (const Pair& p : pairs_) shared |= (p.seq == seq) & p.InUse();
+  sharedSeq_ = sharedSeq_ || shared;
+  Pair& p = pairs_.emplace_back();
+  p.seq = seq;
+  p.cell[0] = static_cast<int16_t>(wordCell);
+  p.cell[1] = static_cast<int16_t>(meanCell);
+  for (int c : {wordCell, meanCell}) {
+    Count(c, -1);  // a cell in a pair counts for nothing afterwards
+    seq_[c] = seq;
+    slot_[c] = static_cast<int16_t>(s);
+    isWord_[c] = c == wordCell;
+  }
+  return s;
+}
+
+// Defined here: the re-deals of the fill's simulation swap the cells by the dozen.
+inline void BoardCells::SwapContent(int a, int b) {
+  if (a == b) return;
+  // A cell's share of the counts depends on its content and on whether it is Used; when both
+  // cells are alike in that, the swap only exchanges their shares (the re-deals swap Used cells).
+  const bool recount = Used(a) != Used(b);
+  if (recount) {
+    Count(a, -1);
+    Count(b, -1);
+  }
+  const int sa = slot_[a], sb = slot_[b];
+  if (sa >= 0) pairs_[static_cast<size_t>(sa)].cell[isWord_[a] ? 0 : 1] = static_cast<int16_t>(b);
+  if (sb >= 0) pairs_[static_cast<size_t>(sb)].cell[isWord_[b] ? 0 : 1] = static_cast<int16_t>(a);
+  std::swap(seq_[a], seq_[b]);
+  std::swap(slot_[a], slot_[b]);
+  std::swap(isWord_[a], isWord_[b]);
+  if (recount) {
+    Count(a, +1);
+    Count(b, +1);
+  }
+}
+
 // ---- connection -----------------------------------------------------------------------------
 
 // The rule (molbane.h): a path through row r leaves F along F's column to row r (leg 1), runs
@@ -145,10 +201,12 @@ inline uint64_t Bit(int i) { return uint64_t{1} << i; }
 template <bool kEnds>
 inline uint64_t RunAround(uint64_t w, int p) {
   const uint64_t above = w & (~uint64_t{0} << p << 1);
-  const uint64_t below = w & (Bit(p) - 1);
-  const uint64_t first = above & (~above + 1);                       // nearest above alone; 0: none
-  uint64_t up = first - 1;                                          // the bits below it; all: none
-  uint64_t down = ~uint64_t{0} << (64 - std::countl_zero(below));  // the bits above the nearest below
+  const uint64_t first = above & (~above + 1);  // nearest above alone; 0: none
+  // The nearest below, one place up, over a sentinel at bit 0: its place + 1, or 0 when none
+  // (the scan never sees a zero word, so it needs no test for one).
+  const int nearestBelow = 63 - std::countl_zero(((w & (Bit(p) - 1)) << 1) | 1);
+  uint64_t up = first - 1;                       // the bits below it; all: none
+  uint64_t down = ~uint64_t{0} << nearestBelow;  // the bits above the nearest below
   if (kEnds) {
     up |= first;
     down |= down >> 1;
@@ -156,19 +214,21 @@ inline uint64_t RunAround(uint64_t w, int p) {
   return up & down;
 }
 
-// ceil(d / 2) for a whole number d: -3 -> -1, -1 -> 0, 1 -> 1, 3 -> 2.
-inline int CeilHalf(int d) { return d >= 0 ? (d + 1) / 2 : -((-d) / 2); }
+// ceil(d / 2) for a whole number d: -3 -> -1, -1 -> 0, 1 -> 1, 3 -> 2 (the shift rounds down).
+inline int CeilHalf(int d) { return (d + 1) >> 1; }
 
 // The search place of the nearest set bit at or above `middle` and of the nearest below it
-// (kind 0: rows, 1: columns); a large number when there is none.
+// (kind 0: rows, 1: columns); a large number when there is none. Lines are below bit 34, so a
+// sentinel bit beyond them stands for none and the scans never see a zero word.
 constexpr int kNoPlace = 1 << 20;
 inline int RisingPlace(uint64_t lines, int middle, int kind) {
-  const uint64_t rising = lines & (~uint64_t{0} << middle);
-  return rising ? 4 * (std::countr_zero(rising) - middle) + kind : kNoPlace;
+  const int k = std::countr_zero((lines >> middle) | Bit(63));
+  return k == 63 ? kNoPlace : 4 * k + kind;
 }
 inline int FallingPlace(uint64_t lines, int middle, int kind) {
-  const uint64_t falling = lines & (Bit(middle) - 1);
-  return falling ? 4 * (middle - 1 - (63 - std::countl_zero(falling))) + 2 + kind : kNoPlace;
+  // Bit middle - 1 goes to bit 63; the sentinel lands at 63 - middle.
+  const int k = std::countl_zero(((lines << 1) | 1) << (63 - middle));
+  return k == middle ? kNoPlace : 4 * k + 2 + kind;
 }
 
 }  // namespace board_cells_detail
@@ -182,7 +242,8 @@ inline uint64_t BoardCells::ClearLines(const uint64_t* along, const uint64_t* ac
   const uint64_t acrossS = across[sb] & ~Bit(sa);
   const uint64_t acrossF = fb == sb ? acrossS : across[fb];
   uint64_t clear = RunAround<false>(acrossF, fa) & RunAround<true>(acrossS, sa) & (Bit(lines) - 1);
-  if (!kRows) clear &= ~uint64_t{0} << std::max(middle - rows_, 0) & (Bit(std::min(middle + rows_, 63)) - 1);
+  if (!kRows && cols_ > rows_)  // else every column lies within `rows` rounds of any middle
+    clear &= ~uint64_t{0} << std::max(middle - rows_, 0) & (Bit(std::min(middle + rows_, 63)) - 1);
   if (fb != sb && clear) {
     // Leg 2 crosses the lines between lo and hi and ends on S's line, which is acrossS.
     const int lo = std::min(fb, sb), hi = std::max(fb, sb);
@@ -217,14 +278,13 @@ inline bool BoardCells::Connect(engine::Vec3Int f, engine::Vec3Int s, CornerPath
     best = std::min({best, colRising, colFalling});
   }
   if (best == kNoPlace) return false;
-  const int k = best / 4;
+  // Place 4k + kind: bit 0 the kind (a column), bit 1 below the middle.
+  const int k = best >> 2;
+  const bool viaColumn = best & 1;
+  const int middle = viaColumn ? colMiddle : rowMiddle;
+  const int line = best & 2 ? middle - 1 - k : middle + k;
   using engine::Vec3Int;
-  if (best == rowRising || best == rowFalling) {
-    const int r = best == rowRising ? rowMiddle + k : rowMiddle - 1 - k;
-    *path = CornerPath{f, Vec3Int{f.x, r, 0}, Vec3Int{s.x, r, 0}, s};
-  } else {
-    const int c = best == colRising ? colMiddle + k : colMiddle - 1 - k;
-    *path = CornerPath{f, Vec3Int{c, f.y, 0}, Vec3Int{c, s.y, 0}, s};
-  }
+  *path = viaColumn ? CornerPath{f, Vec3Int{line, f.y, 0}, Vec3Int{line, s.y, 0}, s}
+                    : CornerPath{f, Vec3Int{f.x, line, 0}, Vec3Int{s.x, line, 0}, s};
   return true;
 }

@@ -29,6 +29,7 @@ void BoardItemWord::Awake() {
 }
 
 void BoardItemWord::LateUpdate() {
+  if (labelDue_) RenderLabel();  // a deal's label, before the frame is drawn
   const bool show = m_State != E_BoardItemState::Empty;
   if (show == piecesShown_) return;
   piecesShown_ = show;
@@ -56,6 +57,8 @@ void BoardItemWord::ClearOnly() {
   word.clear();
   mean.clear();
   if (Text_Disp) Text_Disp->text.clear();
+  labelDue_ = false;
+  if (m_SpriteRendererSpeaker && m_SpriteRendererSpeaker->enabled()) m_SpriteRendererSpeaker->SetEnabled(false);
   if (m_SpriteRendererBg) m_SpriteRendererBg->sprite = m_InitBgSprite;
   flash_.Stop();
   look_ = Look::Rest;
@@ -77,6 +80,7 @@ void BoardItemWord::SetDealt(const std::string& w, std::string_view m, int32_t s
   mean = m;
   seqNum.value_ = seq;
   isEnglishWord.value_ = isWord;
+  labelDue_ = true;
   m_State.value_ = state;
 }
 
@@ -108,9 +112,18 @@ int BoardItemWord::LabelFontSize(bool showsMeaning, int length16) {
 // The label is "<color=#RRGGBB>text</color>" in the readable rainbow colour of the sequence
 // number (the rainbow lightened to read on the dark faces), so both tiles of a pair share a
 // colour. The face follows the tile's side. A meaning tile shows the meaning only when the game
-// language is Korean; otherwise it shows the English word like its partner.
+// language is Korean; otherwise it shows the English word like its partner. A listening word
+// tile shows its speaker and no text.
 void BoardItemWord::RenderLabel() {
+  labelDue_ = false;
+  const bool listening = listeningTiles && isEnglishWord && seqNum >= 0;
+  if (m_SpriteRendererSpeaker && m_SpriteRendererSpeaker->enabled() != listening) m_SpriteRendererSpeaker->SetEnabled(listening);
   if (!Text_Disp) return;
+  if (listening) {
+    Text_Disp->text.clear();
+    if (!flash_.IsRunning()) ApplyLook();
+    return;
+  }
   const bool showsMeaning = !isEnglishWord && BoardLanguage::game == engine::SystemLanguage::Korean;
   const std::string& shown = showsMeaning ? mean : word;
   // The tag of a sequence number is made once: a deal renders every label at once.
@@ -287,5 +300,6 @@ void BoardItemWord::Describe(engine::TypeInfo<BoardItemWord>& t) {
       .Ref("collider", &BoardItemWord::collider)
       .Ref("_BackGroundColor", &BoardItemWord::_BackGroundColor)
       .Ref("m_SpriteRendererBg", &BoardItemWord::m_SpriteRendererBg)
-      .Ref("m_SpriteRendererBgRect", &BoardItemWord::m_SpriteRendererBgRect);
+      .Ref("m_SpriteRendererBgRect", &BoardItemWord::m_SpriteRendererBgRect)
+      .Ref("m_SpriteRendererSpeaker", &BoardItemWord::m_SpriteRendererSpeaker);
 }

@@ -61,6 +61,12 @@ class BoardItemWord : public engine::Component {
   engine::SpriteRenderer* m_SpriteRendererIcon = nullptr; // corner decoration: none (it read as noise), never bound
   engine::SpriteRenderer* m_SpriteRendererBg = nullptr;   // background sprite, coloured like the face
   engine::SpriteRenderer* m_SpriteRendererBgRect = nullptr;  // frame; off on ring tiles
+  engine::SpriteRenderer* m_SpriteRendererSpeaker = nullptr; // the listening tile's speaker; off otherwise
+
+  // Listening tiles: while set, a word tile shows the speaker (in one colour for every word,
+  // so that no colour names its pair) instead of its word; meaning tiles are unchanged. The
+  // board sets it from its services once a frame and renders its labels again when it changes.
+  static inline bool listeningTiles = false;
 
   // Template values.
   engine::Sprite m_InitBgSprite{engine::SpriteShape::Rect, 0.22f};  // background of a blank tile
@@ -81,6 +87,7 @@ class BoardItemWord : public engine::Component {
   void LayOn(BoardCells* cells, int index);
   BoardCells* Cells() const { return link_.cells; }
   // An empty cell shows nothing: the tile's pieces are shown only while it holds content.
+  // A label still due from a deal is rendered here, before the frame is drawn.
   void LateUpdate() override;
 
   // Blanks the tile: cell (0,0,0), Empty, no sequence, empty texts, initial background.
@@ -88,8 +95,9 @@ class BoardItemWord : public engine::Component {
   void ClearOnly();
   // Stores the content and renders the label; state and colours stay.
   void SetSeq(const std::string& word, const std::string& mean, int32_t seq, bool isWord);
-  // The same without rendering, for a board that already holds the content in its cells
-  // (a fresh deal): the board is not told.
+  // The same for a board that already holds the content in its cells (a fresh deal): the
+  // board is not told, and the label is rendered before the next frame is drawn (LateUpdate,
+  // or any RenderLabel before it), so a deal renders no label that is never shown.
   void SetDealt(const std::string& word, std::string_view mean, int32_t seq, bool isWord, E_BoardItemState state);
   void SetIsEnglishWord(bool isWord);          // the side alone (a template value)
   // Renders the label from the stored content (see the .cpp for the colour and size rule).
@@ -145,6 +153,7 @@ class BoardItemWord : public engine::Component {
 
   Link link_;
   bool piecesShown_ = true;
+  bool labelDue_ = false;          // content dealt by SetDealt, its label not rendered yet
   Look look_ = Look::Rest;
   engine::Color lookRim_;          // the rim of Look::Rim
   engine::RoutineHandle flash_;

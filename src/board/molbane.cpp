@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "board/board_cursor.h"
 #include "board/board_language.h"
 #include "data/shuffle.h"
 #include "engine/log.h"
@@ -28,6 +29,7 @@ void Molbane::Awake() {
   if (!P_BoardItemWord) P_BoardItemWord = engine::Resources::Load("IconHolder/BoardItemWord_New");
   if (!P_BoardItemWord) engine::Log::Warning("Molbane: no tile template \"IconHolder/BoardItemWord_New\"; tiles are made bare");
   if (lineRenderers.empty()) MakeLinePool();
+  if (!GetComponent<BoardCursor>()) gameObject()->AddComponent<BoardCursor>();  // keyboard play
 }
 
 // ---- building -------------------------------------------------------------------------------
@@ -54,6 +56,7 @@ bool Molbane::_GenerateBoard(int32_t rowCnt, int32_t colCnt, Vec3 cellSize, int3
 
   boardItems = BoardItems(rowCount, colCount);
   cells_.Reset(rowCount, colCount);
+  interior_.clear();
   words = testword;
   seed = newSeed;
   isValid_ = true;
@@ -129,20 +132,28 @@ void Molbane::_GenerateBoardItem() {
 // board the deal can be cleared in that order.
 //
 // Everything up to the end runs on the board's cells (positions, occupancy words and the
-// pairs' places); the tiles get their words, meanings and states once, when the deal is done.
+// pairs' places); the tiles get their words, meanings and states once, when the deal is done,
+// and render their labels before the first frame that shows them.
 bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
   if (!isValid_) return false;
   // A fill deals onto a blank interior: what an earlier deal left goes first.
-  if (!cells_.Blank()) ClearContents();
-  cells_.ClearContent();
+  const bool blank = cells_.Blank();
+  if (!blank) ClearContents();
+  if (blank) cells_.ForgetPairs();  // nothing holds content: only the freed pairs are left
+  else cells_.ClearContent();
   usedItemCoords.clear();
   rnd.emplace(seed);
 
   // The interior cells in row-major order, in a seeded random order (as Shuffle::_GenIndex).
   const int n = rowCountContent * colCountContent;
+  if (static_cast<int>(interior_.size()) != n ||
+      (n > 0 && interior_.back() != BoardCells::Index(colCountContent, rowCountContent))) {
+    interior_.clear();
+    for (int y = 1; y <= rowCountContent; ++y)
+      for (int x = 1; x <= colCountContent; ++x) interior_.push_back(static_cast<int16_t>(BoardCells::Index(x, y)));
+  }
   int16_t order[kMaxSide * kMaxSide];
-  for (int y = 1, i = 0; y <= rowCountContent; ++y)
-    for (int x = 1; x <= colCountContent; ++x) order[i++] = static_cast<int16_t>(BoardCells::Index(x, y));
+  std::copy(interior_.begin(), interior_.end(), order);
   Shuffle::Do(order, n, *rnd);
   if (n >= 2) {
     FirstWordCoord = cells_.CellOf(order[0]);
@@ -166,9 +177,13 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
     cells_.Occupy(b, true);
     dealt[placed++] = info;
   }
-  emptyItemCoords.erase(std::remove_if(emptyItemCoords.begin(), emptyItemCoords.end(),
-                                       [&](Vec3Int c) { return cells_.Used(cells_.Index(c.x, c.y)); }),
-                        emptyItemCoords.end());
+  // The cells just dealt leave the empty list (kept in order; without a branch per cell).
+  Vec3Int* kept = emptyItemCoords.data();
+  for (const Vec3Int* c = kept, *end = kept + emptyItemCoords.size(); c != end; ++c) {
+    *kept = *c;
+    kept += !((cells_.UsedRow(c->y) >> c->x) & 1);
+  }
+  emptyItemCoords.resize(static_cast<size_t>(kept - emptyItemCoords.data()));
 
   // Simulated play.
   const int capacity = 2 * placed;
@@ -204,8 +219,7 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
     const MyDicInfo& info = *dealt[cells_.SlotAt(c)];
     BoardItemWord* tile = ItemAt(cell);
     tile->SetDealt(info.id, means_[static_cast<size_t>(cells_.SlotAt(c))], info.seqNum, cells_.IsWordAt(c),
-                   E_BoardItemState::Used);
-    tile->RenderLabel();
+                   E_BoardItemState::Used);  // the label follows before the first frame is drawn
   }
   return true;
 }
@@ -401,18 +415,6 @@ BoardItemWord* Molbane::ItemAt(Vec3Int cell) const {
   return boardItems.Holds(cell) ? boardItems.At(cell) : nullptr;
 }
 
-bool Molbane::MatchCheck(const BoardItemWord* first, const BoardItemWord* second,
-                         std::optional<CornerPath>& path) const {
-  path.reset();
-  if (!first || !second || first->seqNum != second->seqNum) return false;
-  const Vec3Int f{first->coord.x, first->coord.y, 0}, s{second->coord.x, second->coord.y, 0};
-  if (!boardItems.Holds(f) || !boardItems.Holds(s)) return false;
-  // Written in place: a copy of the path costs as much as a quick search.
-  if (cells_.Connect(f, s, &path.emplace())) return true;
-  path.reset();
-  return false;
-}
-
 std::optional<std::vector<Vec3Int>> Molbane::PathToTile(const std::vector<Vec3Int>& path) {
   if (path.size() < 2) return std::nullopt;
   std::vector<Vec3Int> cells{path[0]};
@@ -487,11 +489,17 @@ int32_t Molbane::FindMatchingCountAll() const {
     ScanPairs([&count](int, int) { return ++count, true; });
     return count;
   }
+  // One bit test a tile: Used, inside the ring.
+  const uint64_t interiorCols = ((uint64_t{1} << (colCount - 1)) - 1) & ~uint64_t{1};
+  auto inPlay = [&](int c) {
+    const int y = BoardCells::Y(c);
+    return static_cast<unsigned>(y - 1) < static_cast<unsigned>(rowCount - 2) &&
+           ((cells_.UsedRow(y) & interiorCols) >> BoardCells::X(c)) & 1;
+  };
   for (int p = 0; p < cells_.PairCount(); ++p) {
     const BoardCells::Pair& pair = cells_.PairOf(p);
     const int a = std::min(pair.cell[0], pair.cell[1]), b = std::max(pair.cell[0], pair.cell[1]);
-    if (a != BoardCells::kNoCell && cells_.Used(a) && cells_.Used(b) && Interior(a) && Interior(b) &&
-        cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr))
+    if (a != BoardCells::kNoCell && inPlay(a) && inPlay(b) && cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr))
       ++count;
   }
   return count;
@@ -516,25 +524,34 @@ Molbane::CellPair Molbane::FindOnePair(const std::vector<Vec3Int>& usedItems) co
   return {};
 }
 
-// The first pair in list order whose later tile is the partner of the earlier and connects.
-bool Molbane::FirstPairInList(const int16_t* list, int count, int& first, int& second) const {
-  if (!cells_.Regular()) {
+// The first pair in list order whose later tile is the partner of the earlier and connects:
+// their places in the list (the later one -1 when the partner is not in it).
+bool Molbane::FirstPairInList(const int16_t* list, int count, int& firstAt, int& secondAt) const {
+  if (!cells_.Regular() || cells_.PairCount() > BoardCells::kIndices) {
     for (int i = 0; i + 1 < count; ++i)
       for (int j = i + 1; j < count; ++j)
         if (cells_.Used(list[j]) && cells_.SeqAt(list[j]) == cells_.SeqAt(list[i]) &&
             cells_.IsWordAt(list[j]) != cells_.IsWordAt(list[i]) &&
             cells_.Connect(cells_.CellOf(list[i]), cells_.CellOf(list[j]), nullptr))
-          return first = list[i], second = list[j], true;
+          return firstAt = i, secondAt = j, true;
     return false;
   }
-  // The list holds every Used cell, so a partner not met yet comes later in it.
-  uint64_t seen[BoardCells::kMaxSide];
-  std::fill(seen, seen + cells_.Rows(), 0);
+  // The list holds every Used cell, so a partner not met yet comes later in it. Only the two
+  // tiles of a pair belong to it: the partner was met when the pair was.
+  uint64_t met[BoardCells::kIndices / 64];
+  std::fill(met, met + (cells_.PairCount() + 63) / 64, 0);
   for (int i = 0; i < count; ++i) {
-    const int a = list[i], b = cells_.PartnerOf(a);
-    seen[BoardCells::Y(a)] |= uint64_t{1} << BoardCells::X(a);
-    if (b == BoardCells::kNoCell || (seen[BoardCells::Y(b)] >> BoardCells::X(b)) & 1 || !cells_.Used(b)) continue;
-    if (cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr)) return first = a, second = b, true;
+    const int a = list[i], s = cells_.SlotAt(a);
+    if (s < 0) continue;
+    const uint64_t bit = uint64_t{1} << (s & 63);
+    const bool partnerMet = met[s >> 6] & bit;
+    met[s >> 6] |= bit;
+    const int b = cells_.PartnerOf(a);
+    if (partnerMet || b == BoardCells::kNoCell || !cells_.Used(b)) continue;
+    if (cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr)) {
+      const int16_t* at = std::find(list + i + 1, list + count, static_cast<int16_t>(b));
+      return firstAt = i, secondAt = at == list + count ? -1 : static_cast<int>(at - list), true;
+    }
   }
   return false;
 }
@@ -543,16 +560,23 @@ bool Molbane::FirstPairInList(const int16_t* list, int count, int& first, int& s
 int Molbane::SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount) {
   int redeals = 0;
   for (int attempts = 2; attempts < capacity * 5 && inPlayCount > 0;) {
-    int a = 0, b = 0;
-    if (FirstPairInList(inPlay, inPlayCount, a, b)) {
+    int i = 0, j = 0;
+    if (FirstPairInList(inPlay, inPlayCount, i, j)) {
+      const int a = inPlay[i], b = j >= 0 ? inPlay[j] : cells_.PartnerOf(a);
       cells_.Occupy(a, false);
       cells_.Occupy(b, false);
       removed[removedCount++] = static_cast<int16_t>(a);
       removed[removedCount++] = static_cast<int16_t>(b);
-      int kept = 0;
-      for (int i = 0; i < inPlayCount; ++i)
-        if (inPlay[i] != a && inPlay[i] != b) inPlay[kept++] = inPlay[i];
-      inPlayCount = kept;
+      // The rest keeps its order: the cells between the two move up one place, those after
+      // the second two places.
+      if (j < 0) {
+        std::copy(inPlay + i + 1, inPlay + inPlayCount, inPlay + i);
+        inPlayCount -= 1;
+      } else {
+        std::copy(inPlay + i + 1, inPlay + j, inPlay + i);
+        std::copy(inPlay + j + 1, inPlay + inPlayCount, inPlay + j - 1);
+        inPlayCount -= 2;
+      }
     } else {
       RedealCells(*rnd);
       ++attempts;

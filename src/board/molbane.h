@@ -159,6 +159,8 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
 
   // ---- playing (molbane_play.cpp)
   void Update() override;                            // touch reading
+  // One touch of a tile, from the pointer or the keyboard cursor (board_cursor.h): starts TouchDownItem.
+  void Touch(BoardItemWord* item);
   // One touch: select, toggle off, move the selection (with a shake), or remove the pair.
   engine::Routine TouchDownItem(BoardItemWord* item);
   void SelectItem(BoardItemWord* item);              // select it (once), selected colour, sound
@@ -201,8 +203,9 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   // The same for a fill: what the choice needs from the round's words (their pieces, and which
   // pieces can clash with nothing) is kept while the words and languages stay the same.
   void DealMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means);
-  // The first connectable pair in the list of cells, in list order: false when none.
-  bool FirstPairInList(const int16_t* list, int count, int& first, int& second) const;
+  // The first connectable pair in the list of cells, in list order, as places in the list:
+  // false when none.
+  bool FirstPairInList(const int16_t* list, int count, int& firstAt, int& secondAt) const;
   template <typename OnPair>
   void ScanPairs(OnPair&& onPair) const;  // onPair(a, b) -> keep scanning; every interior Used tile with every later one
   bool Interior(int index) const;
@@ -213,6 +216,7 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   std::vector<BoardItemWord*> spareTiles_;
   engine::Vec3 tileScale_{1, 1, 1};     // the template's scale, restored on reuse
   BoardCells cells_;
+  std::vector<int16_t> interior_;        // the interior cells in row-major order (the fill's start)
   std::vector<BoardItemWord*> mingleTiles_;
   std::vector<std::string_view> means_;  // the fill's meanings, kept between fills
   // The round's words as the last fill dealt them (see DealMeanings).
@@ -233,3 +237,17 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   bool NeedsRedeal() const;                   // nothing connects, tiles remain, no removal under way
   bool PointerOverUi() const;
 };
+
+// Defined here: the touch, the hint and the pair searches run it, and the caller's loop
+// gains from seeing it whole.
+inline bool Molbane::MatchCheck(const BoardItemWord* first, const BoardItemWord* second,
+                                std::optional<CornerPath>& path) const {
+  path.reset();
+  if (!first || !second || first->seqNum != second->seqNum) return false;
+  const engine::Vec3Int f{first->coord.x, first->coord.y, 0}, s{second->coord.x, second->coord.y, 0};
+  if (!boardItems.Holds(f) || !boardItems.Holds(s)) return false;
+  // Written in place: a copy of the path costs as much as a quick search.
+  if (cells_.Connect(f, s, &path.emplace())) return true;
+  path.reset();
+  return false;
+}

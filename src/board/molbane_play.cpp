@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/board_sight.h"
 #include "board/camera_controller.h"
 #include "board/molbane.h"
 #include "board/p_cloud.h"
@@ -61,6 +62,14 @@ bool Molbane::PointerOverUi() const {
 // through the camera; a hit on a tile's collider starts that tile's touch routine. Ring and
 // removed tiles have their colliders off, so they are never hit.
 void Molbane::Update() {
+  // What the board shows follows the game: out of sight while the round is paused, and
+  // listening tiles while the game asks for them (the labels are rendered again on a change).
+  BoardSight::FollowPause(*this);
+  if (const bool listening = services.listeningTiles && services.listeningTiles(); listening != BoardItemWord::listeningTiles) {
+    BoardItemWord::listeningTiles = listening;
+    for (Vec3Int c : usedItemCoords)
+      if (BoardItemWord* tile = ItemAt(c)) tile->RenderLabel();
+  }
   if (!currentEventSystem) return;  // no board built yet
   const engine::Input& in = engine::World::Current().input();
   if (!in.PointerDown() || PointerOverUi()) return;
@@ -70,14 +79,23 @@ void Molbane::Update() {
   const Vec3 world = cam->ScreenToWorldPoint({p.x, p.y, 0});
   const engine::RaycastHit2D hit = engine::Physics2D::Raycast(world.xy(), {0, 0});
   if (!hit) return;
-  if (BoardItemWord* item = hit.collider->GetComponent<BoardItemWord>()) StartCoroutine(TouchDownItem(item));
+  if (BoardItemWord* item = hit.collider->GetComponent<BoardItemWord>()) Touch(item);
 }
+
+void Molbane::Touch(BoardItemWord* item) { StartCoroutine(TouchDownItem(item)); }
 
 // ---- selection and removal ------------------------------------------------------------------
 
 engine::Routine Molbane::TouchDownItem(BoardItemWord* item) {
+  // A listening word tile is the only way to hear its word: it speaks at every touch, also
+  // while the board is busy, and the meaning tile stays silent (its sound would tell which
+  // speaker to look for instead of the learner's understanding of it).
+  const bool listening = BoardItemWord::listeningTiles;
+  if (listening && item && item->isEnglishWord && item->m_State == E_BoardItemState::Used && services.speak)
+    services.speak(item->word);
   if (IsWating || !item || item->m_State != E_BoardItemState::Used) co_return;
-  if (services.speak) services.speak(item->word);
+  if (!listening && services.speak) services.speak(item->word);
+  if (services.tileTouched) services.tileTouched(item->word);
   if (selectedItems.empty()) {
     SelectItem(item);
     co_return;
@@ -90,6 +108,9 @@ engine::Routine Molbane::TouchDownItem(BoardItemWord* item) {
   }
   PlaySfx(&SM::S_ItemSelect);
   if (!BoardItemWord::IsPair(item, first)) {  // the wrong partner: it becomes the selection
+    // A first tile already on its way out was paired right: the learner has just moved on.
+    if (services.wrongPair && first->m_State == E_BoardItemState::Used)
+      services.wrongPair(first->word, item->word, item->isEnglishWord ? item->word : item->mean);
     DeSelectItem(first);
     if (CameraController* cc = CameraController::inst()) cc->ShakeCameraStyle2(0.35f, 0.4f);
     SelectItem(item);
@@ -111,6 +132,7 @@ engine::Routine Molbane::TouchDownItem(BoardItemWord* item) {
     co_return;
   }
   item->Select();
+  if (services.pairRemoved) services.pairRemoved(item->word);  // the player's removal, not a helper's
   co_await StartCoroutine(DeleteOnePairCor(first, item, *path));
   if (NeedsRedeal()) StartCoroutine(InterMingleCor(false));
 }
@@ -268,6 +290,7 @@ std::pair<BoardItemWord*, BoardItemWord*> Molbane::FindOnepairAndChangeColor() {
     const engine::Color hint = RM::inst() ? RM::inst()->C_Hint : QOR::Palette::C_Hint;
     pair.first->SetBackground(hint);
     pair.second->SetBackground(hint);
+    if (services.hintShown) services.hintShown(pair.first->word);  // a hint or a search item showed the pair
   }
   return {pair.first, pair.second};
 }

@@ -153,6 +153,7 @@ void TestWord::GenerateSum(const SheetMyDic* sheetMyDic) {
 
 void TestWord::_GenerateWords(int startIndex, int totalWordCount, bool allowDuplication) {
   _wordsIndexs.clear();
+  deck_ = nullptr;
   // The weights cover the sheet as it was when they were built.
   const int count = static_cast<int>(std::min(sums.size(), _sheetMyDic ? _sheetMyDic->arr.size() : 0));
   if (startIndex < 0 || startIndex >= count) return;
@@ -219,10 +220,36 @@ void TestWord::_GenerateWords(const SheetMyDic* sheetMyDic, const std::string& s
   _GenerateWords(startIndex, totalWordCount, allowDuplication);
 }
 
+void TestWord::TakeWords(const std::vector<int32_t>& positions) {
+  deck_ = nullptr;
+  Take(Words(), positions);
+}
+
+void TestWord::TakeWords(const std::vector<MyDicInfo>& deck, const std::vector<int32_t>& positions) {
+  deck_ = &deck;
+  Take(deck, positions);
+}
+
+void TestWord::Take(const std::vector<MyDicInfo>& words, const std::vector<int32_t>& positions) {
+  _wordsIndexs.clear();
+  WordPick pick(words, -1);
+  int left = 0;
+  for (int32_t p : positions) left += !pick.Take(p);
+  _wordsIndexs = pick.Positions();
+  if (left > 0) Log::Warningf("TestWord : ", left, " of the round's words left out (outside the list, repeated, or clashing)");
+}
+
+const std::vector<MyDicInfo>& TestWord::Words() const {
+  static const std::vector<MyDicInfo> none;
+  if (deck_) return *deck_;
+  return _sheetMyDic ? _sheetMyDic->arr : none;
+}
+
 const MyDicInfo* TestWord::_GetMyDicInfo(int index) const {
-  if (index < 0 || index >= totalwordCnt() || !_sheetMyDic) return nullptr;
+  if (index < 0 || index >= totalwordCnt()) return nullptr;
+  const std::vector<MyDicInfo>& words = Words();
   const size_t position = static_cast<size_t>(_wordsIndexs[static_cast<size_t>(index)]);
-  return position < _sheetMyDic->arr.size() ? &_sheetMyDic->arr[position] : nullptr;
+  return position < words.size() ? &words[position] : nullptr;
 }
 
 std::string TestWord::_GetWordId(int index) const {
@@ -239,4 +266,48 @@ bool TestWord::IsPassibleWord(const MyDicInfo& myDicInfo) {
   if (myDicInfo.id.size() <= 2 || myDicInfo.grade <= 0) return false;
   if (QOR::HasFlag(myDicInfo.pumsa, QOR::E_Pumsa::Error)) return false;
   return myDicInfo.pumsa != QOR::E_Pumsa::Else;
+}
+
+// ---- a round's words in the making -----------------------------------------------------------
+
+WordPick::WordPick(const std::vector<MyDicInfo>& words, int levelIndex) : words_(words) {
+  const int count = static_cast<int>(words.size());
+  end_ = levelIndex < 0 ? count : std::min(levelIndex, count);
+  // The seed's bound: L = (s + 1)^2 / 2 for level position s (here the candidates' end).
+  const int64_t limit = int64_t{end_ + 1} * (end_ + 1) / 2;
+  limit_ = static_cast<int32_t>(std::min<int64_t>(limit, std::numeric_limits<int32_t>::max()));
+  chosen_.assign(words.size(), 0);
+}
+
+bool WordPick::Chosen(int position) const {
+  return position >= 0 && static_cast<size_t>(position) < chosen_.size() && chosen_[static_cast<size_t>(position)];
+}
+
+bool WordPick::Fits(int position) {
+  if (position < 0 || static_cast<size_t>(position) >= words_.size() || Chosen(position)) return false;
+  return TestWord::FitsBeside(apart_, words_[static_cast<size_t>(position)]);
+}
+
+bool WordPick::Take(int position) {
+  if (!Fits(position)) return false;
+  chosen_[static_cast<size_t>(position)] = 1;
+  apart_.push_back(&words_[static_cast<size_t>(position)]);
+  positions_.push_back(position);
+  return true;
+}
+
+int WordPick::Draw(engine::Rng& rnd, const std::function<bool(int)>& skip) {
+  const int64_t a = rnd.Next(1, limit_);
+  // The first position whose prefix sum 1 + j(j+1)/2 reaches the draw, then upwards.
+  int lo = 0, hi = end_;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (1 + int64_t{mid} * (mid + 1) / 2 >= a) hi = mid;
+    else lo = mid + 1;
+  }
+  for (int j = lo; j < end_; ++j) {
+    if (Chosen(j) || (skip && skip(j))) continue;
+    if (Take(j)) return j;
+  }
+  return -1;
 }

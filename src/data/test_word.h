@@ -5,12 +5,14 @@
 // the draw into one scan.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/sheets.h"
 #include "engine/language.h"
+#include "engine/random.h"
 
 // The two languages a deal depends on (the board reads them as BoardLanguage). `device`, the
 // system language: only on a Korean device do the meaning tiles carry a piece of the Korean
@@ -44,9 +46,39 @@ bool ChooseApart(const MyDicInfo* const* words, int count, const int* wanted, in
 
 }  // namespace TileTexts
 
+// A round's words in the making, over a list of words (the dictionary's records or a deck of
+// the learner's own words): the level word, then earlier words, each kept apart from the ones
+// taken before it (TileTexts). The earlier words are the positions below the level word; a
+// list without a level word (levelIndex < 0) offers every position.
+class WordPick {
+ public:
+  WordPick(const std::vector<MyDicInfo>& words, int levelIndex);
+
+  // Positions that may be taken as earlier words: 0 .. CandidateEnd() - 1.
+  int CandidateEnd() const { return end_; }
+  bool Chosen(int position) const;
+  // Not chosen yet, and its texts can be kept apart from every word taken.
+  bool Fits(int position);
+  // Appends the position when it fits (the level word too); false otherwise.
+  bool Take(int position);
+  // One draw of the weighted selection (TestWord::_GenerateWords, with the same random calls):
+  // lands on an earlier position with weight j (1 for 0), then moves upwards past chosen words,
+  // past words that do not fit and past those `skip` names. The position taken, or -1.
+  int Draw(engine::Rng& rnd, const std::function<bool(int)>& skip = {});
+  const std::vector<int32_t>& Positions() const { return positions_; }
+
+ private:
+  const std::vector<MyDicInfo>& words_;
+  int end_ = 0;
+  int32_t limit_ = 1;  // draws are 1 <= a < limit_
+  std::vector<char> chosen_;
+  std::vector<const MyDicInfo*> apart_;
+  std::vector<int32_t> positions_;
+};
+
 class TestWord {
  public:
-  std::vector<int32_t> _wordsIndexs;  // the chosen words as dictionary positions; entry 0 is the level word
+  std::vector<int32_t> _wordsIndexs;  // the chosen words as positions in Words(); entry 0 is the level word
 
   explicit TestWord(const SheetMyDic* sheetMyDic);
 
@@ -63,6 +95,18 @@ class TestWord {
   void _GenerateWords(const SheetMyDic* sheetMyDic, const std::string& startIndex, int totalWordCount,
                       bool allowDuplication);
 
+  // Takes a ready list of positions in the dictionary (a review-schedule draw), in order; a
+  // position outside the dictionary, a repeat, or a word whose tiles cannot be kept apart from
+  // those before it is left out (and logged).
+  void TakeWords(const std::vector<int32_t>& positions);
+  // The same for a deck of the learner's own words: positions index `deck`, which must outlive
+  // this round's use of the list (until the next TakeWords or _GenerateWords).
+  void TakeWords(const std::vector<MyDicInfo>& deck, const std::vector<int32_t>& positions);
+  // The words the positions refer to: the deck of the last TakeWords(deck, ...), else the
+  // dictionary's records (empty when there is no dictionary).
+  const std::vector<MyDicInfo>& Words() const;
+  bool IsDeck() const { return deck_ != nullptr; }
+
   // The record of the index-th chosen word; null outside 0 .. totalwordCnt - 1.
   const MyDicInfo* _GetMyDicInfo(int index) const;
   // That record's English word; empty when there is no such word.
@@ -74,10 +118,14 @@ class TestWord {
   // grade and a valid, non-empty part of speech.
   static bool IsPassibleWord(const MyDicInfo& myDicInfo);
 
+  // Whether `word` can join `chosen` on one board with every text apart.
+  static bool FitsBeside(std::vector<const MyDicInfo*>& chosen, const MyDicInfo& word);
+
  private:
   void GenerateSum(const SheetMyDic* sheetMyDic);
-  static bool FitsBeside(std::vector<const MyDicInfo*>& chosen, const MyDicInfo& word);
+  void Take(const std::vector<MyDicInfo>& words, const std::vector<int32_t>& positions);
 
   std::vector<int64_t> sums;
   const SheetMyDic* _sheetMyDic = nullptr;
+  const std::vector<MyDicInfo>* deck_ = nullptr;  // the learner's words of a deck round, else null
 };

@@ -59,8 +59,19 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_Ui_RankSignedOut",
     // reminders and the profile name in the options
     "Txid_Ui_RemindersOn", "Txid_Ui_RemindersOff", "Txid_Ui_NameRefused",
+    // the learning options, untimed practice and the first run's review question
+    "Txid_LearnOpt_Review", "Txid_LearnOpt_Listening", "Txid_LearnOpt_RoundTime", "Txid_LearnOpt_On",
+    "Txid_LearnOpt_Off", "Txid_LearnOpt_Seconds", "Txid_LearnOpt_Untimed", "Txid_LearnOpt_Practice",
+    "Txid_LearnOpt_PracticeExplain", "Txid_LearnOpt_OfferCaption", "Txid_LearnOpt_OfferContent",
+    "Txid_LearnOpt_OfferYes", "Txid_LearnOpt_OfferNo",
+    // rounds of the learner's own words: the lobby's button, too few words
+    "Txid_Rounds_MyWords", "Txid_Rounds_MyWordsTooFew",
     // the hundred-word stages
     "Txid_Ui_Stage", "Txid_Ui_StageLocked", "Txid_Ui_StageCleared", "Txid_Ui_StageFailed", "Txid_Ui_StageBroken",
+    // mistakes on the result screens; the review's lists, row counts and known toggle
+    "Txid_Mis_Confused", "Txid_Mis_LeftWords", "Txid_Mis_TabAll", "Txid_Mis_TabWeek", "Txid_Mis_TabMissed",
+    "Txid_Mis_TabMyWords", "Txid_Mis_TitleWeek", "Txid_Mis_TitleMissed", "Txid_Mis_TitleMyWords", "Txid_Mis_Counts",
+    "Txid_Mis_Known", "Txid_Mis_Empty", "Txid_Mis_EmptyWeek", "Txid_Mis_EmptyMissed",
 };
 
 // Texts used as formats, with the placeholders every language must keep.
@@ -71,6 +82,7 @@ struct TextFormat {
 inline constexpr TextFormat kTextFormats[] = {
     {"Txid_ShareWithFriendPointMsg", 2},
     {"Txid_SuccessExplain", 1},
+    {"Txid_LearnOpt_Seconds", 1},
     {"Txid_Ui_AdRewardCountdown", 1},
     {"Txid_Ui_ScreenshotSaved", 1},
     {"Txid_Ui_ScreenshotFailed", 1},
@@ -87,6 +99,7 @@ inline constexpr TextFormat kTextFormats[] = {
     {"Txid_Ui_MazeLost", 3},
     {"Txid_Ui_MazeQuiz", 1},
     {"Txid_Ui_WordFileLongLine", 1},
+    {"Txid_Mis_Counts", 3},
 };
 
 }  // namespace TextIds

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -65,23 +66,31 @@ class UserDataSheet : public AssetSingletone<UserDataSheet<T>> {
  public:
   using Base = AssetSingletone<UserDataSheet<T>>;
 
-  std::optional<std::string> InfoTextAsset;  // the source text, read only by DataPaser
-  std::unordered_map<std::string, T> dic;    // id -> record, built by the enable step
+  std::optional<std::string> InfoTextAsset;  // the source text, read only by DataPaser (let go once loaded)
+  // id -> its record in `arr`, built by the enable step. The map points into `arr` instead of
+  // holding copies, so the dictionary's words are in memory once.
+  std::unordered_map<std::string_view, const T*> dic;
   std::vector<T> arr;                        // the records in file order
   SheetFault lastFault;                      // where the last DataPaser stopped (line 0: it did not)
 
   UserDataSheet() = default;
   virtual ~UserDataSheet() = default;
+  // `dic` points into `arr`: a copy would point into the other sheet's records. A move keeps
+  // the records where they are.
+  UserDataSheet(const UserDataSheet&) = delete;
+  UserDataSheet& operator=(const UserDataSheet&) = delete;
+  UserDataSheet(UserDataSheet&&) = default;
+  UserDataSheet& operator=(UserDataSheet&&) = default;
 
   // Registers this sheet (when none is registered yet) and rebuilds `dic` from `arr`.
   virtual void OnEnable() {
     Base::RegisterOnEnable();
     if (!Base::IsFirst || arr.empty()) return;
-    std::unordered_map<std::string, T> built;
+    std::unordered_map<std::string_view, const T*> built;
     built.reserve(arr.size());
     for (const T& record : arr) {
       // A repeated id keeps its first record; the fault is logged so the sheet gets fixed.
-      if (!built.emplace(record.GetId(), record).second)
+      if (!built.emplace(record.GetId(), &record).second)
         engine::Log::Errorf("Sheet : duplicate id \"", record.GetId(), "\" : the first record is kept");
     }
     dic = std::move(built);
@@ -100,6 +109,9 @@ class UserDataSheet : public AssetSingletone<UserDataSheet<T>> {
     InfoTextAsset = std::move(text);
     DataPaser();
     OnEnable();
+    // The records hold all of it: a running game does not keep the file's text as well (the
+    // dictionary's is close to a megabyte).
+    InfoTextAsset.reset();
     return !arr.empty();
   }
   // The same from a file; a file that cannot be read is logged and leaves the sheet empty.
@@ -120,6 +132,6 @@ class UserDataSheet : public AssetSingletone<UserDataSheet<T>> {
   // The record with this id, or null.
   const T* Find(const std::string& id) const {
     auto it = dic.find(id);
-    return it == dic.end() ? nullptr : &it->second;
+    return it == dic.end() ? nullptr : it->second;
   }
 };

@@ -21,12 +21,16 @@ void Input::Feed(const InputEvent& e) {
     case T::DirectionKey:
       if (e.direction != InputEvent::Direction::None) directions_ |= 1u << static_cast<unsigned>(e.direction);
       break;
+    case T::TabKey: (e.shift ? shiftTab_ : tab_) = true; break;
+    case T::EnterKey: enter_ = true; break;
+    case T::SpaceKey: space_ = true; break;
     default: break;
   }
 }
 
 void Input::EndFrame() {
   down_ = up_ = back_ = screenshot_ = false;
+  tab_ = shiftTab_ = enter_ = space_ = false;
   dropped_.clear();
   letters_ = 0;
   directions_ = 0;

@@ -61,6 +61,12 @@ void ConnectBoardToGame(GM& gm, Molbane& board) {
   s.isMatchSetting = [g] { return g->StateIsPvpSetting(); };
   s.flyStarToScore = FlyStarToScore;
   s.text = [g](const std::string& id) { return g->GetText(id); };
+  // Listening tiles in single-play rounds (the play screen's): a stage keeps its own challenge
+  // and the two players of a match race on the same board.
+  s.listeningTiles = [g] {
+    const Canvas_Play* play = Canvas_Play::inst();
+    return g->playerInfo.m_Learn_ListeningTiles && !g->StateIsPvpSetting() && play && play->IsShow();
+  };
   s.noticeWindow = [](const std::string& message, const std::string& buttonText) -> engine::GameObject* {
     Canvas_ConfirmWindow* w = Canvas_ConfirmWindow::GetNewWindow({.message = message, .a = {.label = buttonText}, .timeScale = 1});
     return w ? w->gameObject() : nullptr;

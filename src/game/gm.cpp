@@ -27,7 +27,9 @@
 #include "engine/speech.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "progress/review_schedule.h"
 #include "game/board_game_link.h"
+#include "game/learning_game_link.h"
 #include "screens/canvas_fail.h"
 #include "screens/canvas_lobby.h"
 #include "screens/canvas_message_base.h"
@@ -127,6 +129,7 @@ void GM::ConnectServices() {
   s.enterMazeMode = [this] { EnterMazeMode(); };
   s.enterMatchMode = [this] { EnterMatchMode(); };
   s.enterStageMode = [this](int stageNumber) { EnterStageMode(stageNumber); };
+  s.enterMyWordsMode = [this] { EnterMyWordsMode(); };
   s.enterLobby = [this](bool isFadeOutIn, std::function<void()> afterLoading, bool isInterstitial) {
     EnterLobby(isFadeOutIn, std::move(afterLoading), isInterstitial);
   };
@@ -198,6 +201,8 @@ engine::Routine GM::FirstFrame() {
   if (!gridRoot) gridRoot = world.Find("Grid");
   if (!molbane) molbane = Molbane::inst();
   if (molbane) ConnectBoardToGame(*this, *molbane);
+  if (molbane) ConnectLearningToGame(*this, *molbane);
+  ReadUserWordsData();  // the learner's own words, for the lobby's my-words rounds
   if (!cc) cc = world.FindObjectOfType<CameraController>(true);
   if (cc) cc->Clear();
   sr = std::make_unique<StageResult>(sheetMyDic);
@@ -234,6 +239,8 @@ bool GM::StateIsPvpSetting() const { return (state & (PvpWatingOther | PvpReadye
 // ---- lobby -------------------------------------------------------------------------------------
 
 void GM::EnterLobby(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool isInterstitial) {
+  FinishRoundLearning();
+  myWordsRound_ = false;
   if (levelChoiceDue_ && Canvas_Init::inst()) {
     levelChoiceDue_ = false;
     return ShowLevelChoice(isFadeOutIn, std::move(afterLoadingCallback), isInterstitial);
@@ -257,6 +264,8 @@ engine::Routine GM::LobbyRoutine(bool isFadeOutIn, std::function<void()> afterLo
   if (isFadeOutIn && Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenOpen();
   if (molbane) molbane->ClearAndDestroy();
   Canvas_Root::HideAll.Invoke();
+  // Nothing shows the last round's words now: a round of the learner's own words lets go of them.
+  if (sr && sr->_testWord.IsDeck()) sr->_testWord.TakeWords(std::vector<int32_t>{});
   // Every window that stops the clock is gone now. Each of them puts back the scale it found
   // when it closes, so windows that opened over one another and closed out of order can leave
   // a stopped clock behind; the lobby always starts with a running one.
@@ -299,6 +308,9 @@ void GM::EnterMazeMode() {
 }
 
 void GM::EnterPlayMode(bool /*isFadeOutIn*/, int wordLevel) {
+  FinishRoundLearning();
+  // The result screens' next round and retry stay with the learner's own words.
+  if (myWordsRound_) return EnterMyWordsMode();
   gmCurrnetCoroutine.Stop();
   gmCurrnetCoroutine = StartCoroutine(RoundRoutine(wordLevel));
 }
@@ -309,15 +321,28 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   QorEscControl::_Clear();
   state = StateClearToLobbyOrRun() | PlayModeRun;
   sr->ClearAndStart();
-  sr->_testWord._GenerateWords(wordLevel - 1, 9, false);
+  if (myWordsRound_) {
+    roundDeck_ = std::move(nextDeck_);
+    std::vector<int32_t> positions(roundDeck_.size());
+    for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int32_t>(i);
+    sr->_testWord.TakeWords(roundDeck_, positions);
+  } else if (playerInfo.m_Learn_ReviewByHistory && sheetMyDic) {
+    // The earlier words by the review schedule: the words missed come back soon.
+    sr->_testWord.TakeWords(Review::DrawRoundWords(&playerInfo.m_WordHistory, sheetMyDic->arr, wordLevel - 1));
+  } else {
+    sr->_testWord._GenerateWords(wordLevel - 1, 9, false);
+  }
   {
     // The round's words are made ready to speak before the first touch.
     std::vector<std::string> words;
     for (int i = 0; i < sr->_testWord.totalwordCnt(); ++i) words.push_back(sr->_testWord._GetWordId(i));
     engine::Speech::Prepare(words, "en");
   }
-  sr->_allowTime = 188;
+  // The learner's round time: 188 s, one and a half times or twice that, or untimed practice,
+  // whose allowed time never runs out (so the time-out below never comes).
+  sr->_allowTime = Canvas_Play::AllowTimeFor(playerInfo.RoundTime());
   sr->_startTime = engine::Time::time();
+  learningLink.Open(*sr, engine::Time::time());
   if (SM* sm = SM::inst()) sm->PlayBgmRandom();
   Canvas_Root::HideAll.Invoke();
   const int32_t seed = engine::Random::Range(INT32_MIN, INT32_MAX);
@@ -327,6 +352,7 @@ engine::Routine GM::RoundRoutine(int wordLevel) {
   if (Canvas_Play* play = Canvas_Play::inst()) {
     play->Show();
     play->SetToSingle();
+    if (myWordsRound_) ShowMyWordsHeading(sr->_testWord);
   }
   co_await engine::WaitForSecondsRealtime(0.5f);
   if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenClose();
@@ -382,14 +408,18 @@ void GM::StageSuccess(StageResult& result) {
 engine::Routine GM::SuccessRoutine() {
   sr->_state = E_PlayResult::Success;
   sr->_oldPlayerWordLevel = playerInfo._wordLevel;
-  playerInfo._wordLevelUp(1);
-  InvokeUnScaledTime(1, [this] {
+  // Untimed practice pays no apples and keeps the level.
+  const bool practice = Canvas_Play::IsPractice(sr.get());
+  if (!myWordsRound_ && !practice) playerInfo._wordLevelUp(1);  // the learner's own words are no step of the dictionary
+  if (!myWordsRound_) InvokeUnScaledTime(1, [this] {
     if (Canvas_Play::inst()) Canvas_Play::inst()->LevelText(playerInfo._wordLevel);
   });
-  playerInfo._apple = QOR::SaturatingAdd(playerInfo._apple, PlayerInfo::_appleSuccessReward);
+  if (!practice) playerInfo._apple = QOR::SaturatingAdd(playerInfo._apple, PlayerInfo::_appleSuccessReward);
   // The new level is written the moment the round is won, in one write with the apples
   // (SavePlayerData stores the apple count too): neither a quit before the success screen
-  // saves nor a store that fails part-way may keep the apples and lose the level.
+  // saves nor a store that fails part-way may keep the apples and lose the level. The
+  // round's learning goes into the history in the same write.
+  learningLink.Close(playerInfo.m_WordHistory, false);
   SavePlayerData(playerInfo);
   if (GooglePlayManager* gpgs = GooglePlayManager::inst()) gpgs->ReportRoundWon();
   co_await engine::WaitForSeconds(0.5f);
@@ -404,12 +434,29 @@ void GM::StageFail(StageResult& result) {
 engine::Routine GM::FailRoutine() {
   sr->_state = E_PlayResult::Fail;
   sr->_oldPlayerWordLevel = playerInfo._wordLevel;
-  InvokeUnScaledTime(1, [this] {
+  if (!myWordsRound_) InvokeUnScaledTime(1, [this] {
     if (Canvas_Play::inst()) Canvas_Play::inst()->LevelText(playerInfo._wordLevel);
   });
   co_await engine::WaitForSeconds(0.5f);
   if (Canvas_Fail::inst()) Canvas_Fail::inst()->Show();
 }
+
+namespace {
+// Once, after the first run's level choice: should rounds bring back the words the learner
+// misses? The answer is the option and is stored at once with the question marked as asked; a
+// window closed without an answer is a no. Then `then` (the lobby).
+engine::Routine OfferReviewRoutine(PlayerInfo& player, std::function<void()> then) {
+  auto yes = std::make_shared<bool>(false);
+  engine::Weak<engine::GameObject> window = Canvas_Init::AskReviewByHistory([yes] { *yes = true; });
+  // The handle stays in the routine's frame and the condition looks at it by reference (GCC 12
+  // destroys a non-trivial capture copied into a co_await expression twice).
+  co_await engine::WaitUntil([&window] { return !window; });
+  player.m_Learn_ReviewByHistory = *yes;
+  player.m_Learn_ReviewOffered = true;
+  QOR::SavePlayerData(player);
+  if (then) then();
+}
+}  // namespace
 
 // The first run's starting level: the lobby waits until the player has confirmed one, and the
 // record is stored with it at once, so a later run goes from the title to the lobby.
@@ -424,7 +471,10 @@ void GM::ShowLevelChoice(bool isFadeOutIn, std::function<void()> afterLoadingCal
       playerInfo._wordLevelUp(0);  // inside the dictionary
       SavePlayerData(playerInfo);
     }
-    EnterLobby(isFadeOutIn, afterLoadingCallback, isInterstitial);
+    if (playerInfo.m_Learn_ReviewOffered) return EnterLobby(isFadeOutIn, afterLoadingCallback, isInterstitial);
+    StartCoroutine(OfferReviewRoutine(playerInfo, [this, isFadeOutIn, afterLoadingCallback, isInterstitial] {
+      EnterLobby(isFadeOutIn, afterLoadingCallback, isInterstitial);
+    }));
   };
   init->Show();
 }

@@ -18,6 +18,7 @@
 #include "data/test_word.h"
 #include "engine/language.h"
 #include "engine/routine.h"
+#include "game/learning_game_link.h"
 #include "progress/player_info.h"
 #include "progress/stage_result.h"
 
@@ -80,6 +81,7 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   QOR::VelmarAdsManager* velmarAdsManagere = nullptr;  // nothing fills it
   engine::RoutineHandle gmCurrnetCoroutine;
   std::vector<MyDicInfo> customWords;
+  RoundLearningLink learningLink;  // the open round's learning record (game/learning_game_link.h)
 
   static inline engine::SystemLanguage lang = engine::SystemLanguage::Korean;
   static inline const SheetTextInfo* SheetText = nullptr;
@@ -110,6 +112,11 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   // A round of stage `stageNumber` (1-based row of the stage sheet) of the hundred-word mode
   // (game/stage_game_link.cpp); a row that cannot be dealt is refused with a message.
   void EnterStageMode(int stageNumber);
+  // A round dealt from the learner's own words (up to nine of them, on a board of twice as
+  // many tiles); fewer than two words are refused with a centre message. The rounds that
+  // follow from the result screens deal them too, until the lobby.
+  void EnterMyWordsMode();
+  bool IsMyWordsRound() const { return myWordsRound_; }
   void BoardCreateOrigin(const TestWord& testWord, int32_t seed);
   void StageSuccess(StageResult& result);
   void StageFail(StageResult& result);
@@ -165,6 +172,9 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   engine::Routine InvokeUnScaledTimeIenum(float delayTime, std::function<void()> action);
   engine::Routine InvokeScaledTimeIenum(float delayTime, std::function<void()> action);
   void ContinueFromFail();
+  // Commits the open round's learning into the history and saves, when a round is left
+  // before it was won (a failed round counts its words still on the board as timed out).
+  void FinishRoundLearning();
   void ShowLevelChoice(bool isFadeOutIn, std::function<void()> afterLoadingCallback, bool isInterstitial);
   engine::Routine ImportRoutine(std::string path);
   void ReportWordFile(const WordFileResult& result);
@@ -174,4 +184,7 @@ class GM : public QOR::MonoSingletoneNet<GM> {
   QOR::GameFlow flow_ = QOR::GameFlow::Between;
   bool levelChoiceDue_ = false;  // a new record: the title leads to the starting-level choice
   engine::RoutineHandle wordImport_;
+  bool myWordsRound_ = false;          // the rounds deal the learner's own words (until the lobby)
+  std::vector<MyDicInfo> nextDeck_;    // the words the next such round deals
+  std::vector<MyDicInfo> roundDeck_;   // the words the round deals (its TestWord points here)
 };

@@ -19,8 +19,12 @@
 #include "screens/canvas_option.h"
 #include "screens/canvas_play.h"
 #include "screens/canvas_play100.h"
+#include "screens/canvas_review.h"
 #include "screens/canvas_title.h"
 #include "screens/screen_common.h"
+#include "progress/player_info.h"
+#include "progress/stage_result.h"
+#include "screens/study_words.h"
 #include "services/google_play_manager.h"
 
 namespace Screens {
@@ -29,7 +33,7 @@ namespace {
 constexpr const char* kNames[] = {"lobby", "play", "options", "apple", "message", "success", "fail", "title", "init",
                                   "lobby-options", "help", "notice", "credits", "quit", "words", "review", "finder",
                                   "roundwords", "maze", "ranking", "ready", "chat", "matchplay",
-                                  "stages", "play100"};
+                                  "stages", "play100", "mistakes", "mistakeswon", "reviewmissed"};
 
 // Lives on its own object and walks the game to the screen.
 class SceneShotDirector : public engine::Component {
@@ -43,6 +47,34 @@ class SceneShotDirector : public engine::Component {
   static void ShowStudyScreen(const std::string& name) {
     if (name == "review") ShowReview();
     else ShowFindWord();
+  }
+
+  // Two wrong pairings in the round (each word's tile with the other's meaning tile), as the
+  // board reports them; the round's words all stay on the board.
+  static void MixUpPairs(StageResult& round) {
+    const std::vector<std::string> keys = round._learning.Keys();
+    for (size_t i = 0; i + 1 < keys.size() && i < 4; i += 2) {
+      const MyDicInfo* other = RecordOfKey(keys[i + 1], Game().dictionary, Game().myWords);
+      const std::string otherText = other ? std::string(TileTexts::Piece(*other, 0)) : keys[i + 1];
+      round._learning.WrongPair(keys[i], keys[i + 1], otherText, 1.0 + 3.0 * static_cast<double>(i));
+    }
+  }
+  // A history of a few words before the player's: dealt, cleared and missed, one mixed up with
+  // another's meaning, one marked known.
+  static void ShowMissedHistory(QOR::PlayerInfo& player) {
+    const int32_t today = QOR::TodayNumber();
+    for (int k = 0; k < 6; ++k) {
+      const MyDicInfo* r = DicRecord(std::max(0, player._wordLevel - 2 - 3 * k));
+      if (!r) continue;
+      QOR::WordRecord& w = player.m_WordHistory.At(r->id);
+      w.dealt = static_cast<uint16_t>(3 + k);
+      w.cleared = static_cast<uint16_t>(1 + k);
+      w.wrongPaired = static_cast<uint16_t>(1 + k % 2);
+      w.timedOut = static_cast<uint16_t>(k % 3 == 0);
+      w.lastSeenDay = today - k;
+      if (const MyDicInfo* own = DicRecord(player._wordLevel - 1); k == 1 && own) w.confusedWith = TileTexts::Piece(*own, 0);
+      w.known = k == 2;
+    }
   }
 
   static bool PromptShown() {
@@ -110,6 +142,15 @@ class SceneShotDirector : public engine::Component {
       std::printf("scene-shot: %s\n", name.c_str());
       co_return;
     }
+    if (name == "reviewmissed") {  // the review's missed words: counts, a confusion, one word marked known
+      ShowReview();
+      if (Canvas_Review* review = Canvas_Review::inst()) {
+        ShowMissedHistory(gm->playerInfo);
+        review->SetList(E_ReviewTitleState::TotalX, false);
+      }
+      std::printf("scene-shot: %s\n", name.c_str());
+      co_return;
+    }
     if (name == "review" || name == "finder") {
       ShowStudyScreen(name);
       std::printf("scene-shot: %s\n", name.c_str());
@@ -148,7 +189,11 @@ class SceneShotDirector : public engine::Component {
     if (name == "success") {
       if (Molbane* board = Molbane::inst()) board->usedItemCoords.clear();  // as if every pair was removed
     }
-    if (name == "fail" && gm->sr) gm->sr->_allowTime = 0;  // the clock has run out
+    if (name == "mistakes" || name == "mistakeswon") MixUpPairs(*gm->sr);
+    if (name == "mistakeswon") {
+      if (Molbane* board = Molbane::inst()) board->usedItemCoords.clear();
+    }
+    if ((name == "fail" || name == "mistakes") && gm->sr) gm->sr->_allowTime = 0;  // the clock has run out
     std::printf("scene-shot: %s\n", name.c_str());
   }
 };
@@ -157,7 +202,8 @@ class SceneShotDirector : public engine::Component {
 
 const char* SceneShotNames() {
   return "lobby, play, options, apple, message, success, fail, title, init, lobby-options, help, notice, credits, "
-         "quit, words, review, finder, roundwords, maze, ranking, ready, chat, matchplay, stages, play100";
+         "quit, words, review, finder, roundwords, maze, ranking, ready, chat, matchplay, stages, play100, "
+         "mistakes, mistakeswon, reviewmissed";
 }
 
 bool SceneShotStartsAtTitle(const std::string& name) { return name == "title" || name == "init"; }

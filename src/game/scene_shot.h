@@ -20,6 +20,9 @@
 //   roundwords  the round's word list over a paused round
 //   stages    the stage select with the first three stages cleared
 //   play100   a round of stage 1, a moment in
+//   mistakes  the round lost with two pairs mixed up: the fail screen lists them and the words left
+//   mistakeswon  the same round won: the success screen lists the pairs mixed up
+//   reviewmissed  the review's missed words, with their counts and one word marked known
 //
 // The screen is in place about three seconds (170 frames at 57 per second) after start-up.
 #pragma once

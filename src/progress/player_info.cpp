@@ -233,14 +233,32 @@ void LoadPlayerData(PlayerInfo& pInfo, bool* loadedFlag) {
                         PlayerInfo::backupKey, "\", starting from the defaults");
   }
   pInfo._AppleLoad();
+  LoadWordHistory(pInfo.m_WordHistory);
   if (loadedFlag) *loadedFlag = true;
   pInfo._runCount = SaturatingAdd(pInfo._runCount, 1);
 }
 
-// The record and the apple count go in one write: a store that fails part-way keeps neither,
-// so the apples of a won round are never stored without the level that came with them.
+void LoadWordHistory(QOR::WordHistory& history) {
+  using QOR::WordHistory;
+  const std::string text = engine::Prefs::GetString(WordHistory::saveKey);
+  int dropped = 0;
+  if (!history.FromText(text, &dropped)) {
+    engine::Prefs::SetString(WordHistory::backupKey, text);
+    engine::Log::Errorf("word history under \"", WordHistory::saveKey, "\" is not readable; kept under \"",
+                        WordHistory::backupKey, "\", the history starts empty");
+  } else if (dropped > 0) {
+    engine::Log::Warningf("word history: ", dropped, " damaged or newer entries dropped (those words start afresh), ",
+                          history.size(), " kept");
+  }
+}
+
+// The record, the apple count and the word history go in one write: a store that fails
+// part-way keeps none of them, so the apples of a won round are never stored without the level
+// that came with them, nor a round's history without its record.
 void SavePlayerData(const PlayerInfo& pInfo) {
-  engine::Prefs::SetMany({{PlayerInfo::saveKey, pInfo.ToJsonText()}, {PlayerInfo::appleKey, pInfo._apple}});
+  engine::Prefs::SetMany({{PlayerInfo::saveKey, pInfo.ToJsonText()},
+                          {PlayerInfo::appleKey, pInfo._apple},
+                          {QOR::WordHistory::saveKey, pInfo.m_WordHistory.ToText()}});
 }
 
 void ResetPlayerData() { engine::Prefs::DeleteAll(); }

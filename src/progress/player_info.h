@@ -131,11 +131,16 @@ class PlayerInfo {
   int32_t scoreCur = 0;
 };
 
-// Fills `pInfo` from the store: the record, then "Apple", then one more start-up counted.
+// Fills `pInfo` from the store: the record, then "Apple", the word history, then one more
+// start-up counted.
 // `loadedFlag` (the game manager's isSaveDataLoaded) is set once the record is read.
 void LoadPlayerData(PlayerInfo& pInfo, bool* loadedFlag);
-// Writes the whole record in one store write.
+// Writes the whole record, the apple count and the word history in one store write.
 void SavePlayerData(const PlayerInfo& pInfo);
+// Reads the word history from the store: damaged or newer entries start those words afresh
+// (logged once with the count); a text unreadable as a whole is kept under the history's
+// backup key and the history starts empty.
+void LoadWordHistory(QOR::WordHistory& history);
 // Deletes every key of the store.
 void ResetPlayerData();
 

@@ -9,9 +9,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 struct MyDicInfo;
 
@@ -40,11 +41,14 @@ struct WordRecord {
 class WordHistory {
  public:
   static constexpr const char* saveKey = "MorvaneWordHistory";
+  static constexpr const char* backupKey = "MorvaneWordHistory.unreadable";  // a history that could not be read
+  static constexpr int kVersion = 1;  // of the stored form and of each entry
 
   const WordRecord* Find(std::string_view key) const;
   WordRecord& At(const std::string& key);  // a fresh record when the word has none
   void SetKnown(const std::string& key, bool known);
   bool IsKnown(std::string_view key) const { const WordRecord* r = Find(key); return r && r->known; }
+  // Every word in the order of its key.
   void ForEach(const std::function<void(const std::string& key, const WordRecord&)>& visit) const;
   size_t size() const { return words_.size(); }
 
@@ -53,20 +57,32 @@ class WordHistory {
   void NextRound() { ++round_; }
 
   // The stored text, and reading it back: damaged or newer entries are dropped and counted in
-  // `dropped`; false (history empty) when the text as a whole cannot be read.
+  // `dropped`; false (history empty) when the text as a whole cannot be read. The form: a
+  // header line "wh1 <round> <day>", then one line per word: its key, a tab, the entry's
+  // version and ten numbers (dealt cleared timedOut wrongPaired, days and rounds since it was
+  // last seen and graded, interval ease streak known), and a tab and the confused text if any.
   std::string ToText() const;
   bool FromText(const std::string& text, int* dropped = nullptr);
 
   void Clear() { words_.clear(), round_ = 0; }
 
  private:
-  std::map<std::string, WordRecord, std::less<>> words_;
+  // Looked up for every candidate word at a round's start: hashed, found by a string_view too.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using Entry = std::pair<const std::string, WordRecord>;
+  std::vector<const Entry*> Sorted() const;
+  std::unordered_map<std::string, WordRecord, Hash, std::equal_to<>> words_;
   uint32_t round_ = 0;
 };
 
 // The history key of a word: the English word for the dictionary's words, "my:" and the word
 // for the learner's own words.
 std::string HistoryKey(const MyDicInfo& word, bool myWords);
+// The English word of a history key (the key without "my:").
+std::string_view HistoryWord(std::string_view key);
 
 // Today as days since 1970-01-01 (UTC), through PlayerInfo::Now.
 int32_t TodayNumber();

@@ -17,6 +17,8 @@ void Canvas_Fail::Describe(engine::TypeInfo<Canvas_Fail>& t) {
       .Ref("Text_Title", &Canvas_Fail::Text_Title)
       .Ref("Text_TitleExplain", &Canvas_Fail::Text_TitleExplain)
       .Ref("Text_Meaning", &Canvas_Fail::Text_Meaning)
+      .Ref("ScrollRect_Mistakes", &Canvas_Fail::ScrollRect_Mistakes)
+      .Ref("Text_Mistakes", &Canvas_Fail::Text_Mistakes)
       .Ref("Button_Home", &Canvas_Fail::Button_Home)
       .Ref("Button_ReStart", &Canvas_Fail::Button_ReStart)
       .Ref("QorButton_Share", &Canvas_Fail::QorButton_Share);
@@ -25,6 +27,7 @@ void Canvas_Fail::Describe(engine::TypeInfo<Canvas_Fail>& t) {
 void Canvas_Fail::Awake() {
   CanvasWindow::Awake();
   if (!IsFirst) return;
+  mistakes_.Bind(ScrollRect_Mistakes, Text_Mistakes, 4);
   if (Button_Home) Button_Home->onClick.AddListener([this] { OnButton_Home(); });
   if (Button_ReStart) Button_ReStart->onClick.AddListener([this] { OnButton_ReStart(); });
   if (QorButton_Share) QorButton_Share->OnPointClick += [this] { OnShare(); };
@@ -43,6 +46,7 @@ void Canvas_Fail::Show() {
   if (Text_Title) Text_Title->text = FormatText("[{0}] {1}", {std::to_string(old), RoundWord()});
   if (Text_Meaning) Text_Meaning->text = SpaceCommas(RoundMean());
   if (Text_TitleExplain) Text_TitleExplain->text = Text("Txid_FailExplain2");
+  mistakes_.Show(RoundMistakes(true));  // the pairs mixed up and the words the time ran out on
 }
 
 void Canvas_Fail::Hide() {

@@ -1,5 +1,6 @@
 #include "screens/canvas_help.h"
 
+#include "board/board_sight.h"
 #include "board/molbane.h"
 #include "core/game_services.h"
 #include "core/sm.h"
@@ -29,7 +30,7 @@ void Canvas_Help::Awake() {
 void Canvas_Help::ScreensBelow(bool on) {
   if (Canvas_Play* play = Canvas_Play::inst(); play && play->canvas) play->canvas->SetEnabled(on);
   if (Canvas_Lobby* lobby = Canvas_Lobby::inst(); lobby && lobby->canvas) lobby->canvas->SetEnabled(on);
-  if (Molbane* board = Molbane::inst()) board->gameObject()->transform.localScale = on ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 0};
+  if (Molbane* board = Molbane::inst()) BoardSight::Set(*board, on);
 }
 
 void Canvas_Help::Show() {

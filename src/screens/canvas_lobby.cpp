@@ -60,6 +60,9 @@ void Canvas_Lobby::Describe(engine::TypeInfo<Canvas_Lobby>& t) {
       .Ref("Button_FindWord", &Canvas_Lobby::Button_FindWord)
       .Ref("Button_Maze", &Canvas_Lobby::Button_Maze)
       .Ref("Button_Stage", &Canvas_Lobby::Button_Stage)
+      .Ref("Button_MyWords", &Canvas_Lobby::Button_MyWords)
+      .Ref("Layout_PlayBeside", &Canvas_Lobby::Layout_PlayBeside)
+      .Ref("Layout_StageBeside", &Canvas_Lobby::Layout_StageBeside)
       .Ref("Panel_Single", &Canvas_Lobby::Panel_Single)
       .Ref("Panel_Pvp", &Canvas_Lobby::Panel_Pvp)
       .Ref("Text_CurrentPoint", &Canvas_Lobby::Text_CurrentPoint)
@@ -79,6 +82,16 @@ void Canvas_Lobby::Awake() {
   if (Button_FindWord) Button_FindWord->OnPointClick = [this] { OnFindWord(); };
   if (Button_Maze) Button_Maze->OnPointClick = [this] { OnMaze(); };
   if (Button_Stage) Button_Stage->OnPointClick = [this] { OnStage(); };
+  if (Button_MyWords) Button_MyWords->OnPointClick = [this] { OnMyWords(); };
+  auto placeOf = [](const QOR::QorCustomButton* b) {
+    const auto* rt = b ? b->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    return rt ? Place{rt->anchoredPosition, rt->sizeDelta} : Place{};
+  };
+  playAlone_ = placeOf(Button_Play);
+  stageAlone_ = placeOf(Button_Stage);
+  // The slots only say where things go.
+  SetActive(Layout_PlayBeside, false);
+  SetActive(Layout_StageBeside, false);
   // The match panel: in and out, the rating, the leaderboard, and the match itself.
   if (Button_ChangeToPvp) Button_ChangeToPvp->OnPointClick = [this] { ON_Multi(); };
   if (Button_ChangeToSingle) Button_ChangeToSingle->OnPointClick = [this] { ON_Single(); };
@@ -100,6 +113,11 @@ void Canvas_Lobby::OnDisable() {
   CanvasGroup_Logo->alpha = 1;
 }
 
+// A word file read while the lobby is up (the options' question, a file dropped on the window).
+void Canvas_Lobby::Update() {
+  if (MyWordsWanted() != myWordsShown_ && IsShow()) PlaceMyWords();
+}
+
 void Canvas_Lobby::Show() {
   CanvasWindow::Show();
   const QOR::PlayerInfo* player = Game().player;
@@ -109,6 +127,7 @@ void Canvas_Lobby::Show() {
                                      QOR::Palette::ReadableRainbow(level - 1));  // readable on the navy card
   if (Text_CurrentOrder) Text_CurrentOrder->text = FormatText("{0} / {1}", {std::to_string(level), std::to_string(DicCount())});
   if (Text_Apple && player) Text_Apple->text = std::to_string(player->_apple);
+  PlaceMyWords();
   ON_Single();
   if (Text_CurrentPoint) Text_CurrentPoint->text = Text("Txid_ConnectionToServer");
   if (Text_CurrentWinLose) Text_CurrentWinLose->text.clear();
@@ -180,6 +199,30 @@ void Canvas_Lobby::OnStage() {
   if (Canvas_StageSelect* select = Canvas_StageSelect::inst()) select->Show();
 }
 void Canvas_Lobby::OnShare() { ShareNextWord(); }
+
+void Canvas_Lobby::OnMyWords() {
+  const GameServices& game = Game();
+  if (game.speak) game.speak("");
+  if (game.enterMyWordsMode) game.enterMyWordsMode();
+}
+
+bool Canvas_Lobby::MyWordsWanted() const {
+  return Button_MyWords && Layout_PlayBeside && Layout_StageBeside && Game().myWords && !Game().myWords->empty();
+}
+
+void Canvas_Lobby::PlaceMyWords() {
+  const bool mine = MyWordsWanted();
+  SetActive(Button_MyWords, mine);
+  myWordsShown_ = mine;
+  auto put = [](QOR::QorCustomButton* b, const Place& alone, const engine::RectTransform* slot) {
+    auto* rt = b ? b->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return;
+    rt->anchoredPosition = slot ? slot->anchoredPosition : alone.position;
+    rt->sizeDelta = slot ? slot->sizeDelta : alone.size;
+  };
+  put(Button_Play, playAlone_, mine ? Layout_PlayBeside : nullptr);
+  put(Button_Stage, stageAlone_, mine ? Layout_StageBeside : nullptr);
+}
 
 void Canvas_Lobby::OnRating() {
   auto rate = [] {

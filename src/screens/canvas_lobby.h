@@ -1,7 +1,8 @@
 // The lobby: the home screen between rounds. It shows the current word (the dictionary word
 // at the player's level with its meaning, in the level's rainbow colour) and the level out of
 // the dictionary size, and leads to play, options, review, the word finder, the leaderboard,
-// sharing, rating and the credits.
+// sharing, rating and the credits; while the learner has words of their own, also to a round
+// of those words.
 //
 // Canvas_Lobby_Level is a level panel whose widgets are found by name, Canvas_Coin a coin
 // counter window and Canvas_Heart a row of life icons (the maze mode's).
@@ -39,6 +40,11 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
   QOR::QorCustomButton* Button_FindWord = nullptr;
   QOR::QorCustomButton* Button_Maze = nullptr;       // a run of the maze mode
   QOR::QorCustomButton* Button_Stage = nullptr;      // the stage select of the hundred-word mode
+  // A round of the learner's own words; shown only while that list holds words. Beside it the
+  // play and stage buttons take the places of the two layout slots.
+  QOR::QorCustomButton* Button_MyWords = nullptr;
+  engine::RectTransform* Layout_PlayBeside = nullptr;
+  engine::RectTransform* Layout_StageBeside = nullptr;
   engine::RectTransform* Panel_Single = nullptr;
   engine::RectTransform* Panel_Pvp = nullptr;
   engine::Text* Text_CurrentPoint = nullptr;         // match rating
@@ -47,6 +53,7 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
 
   void Awake() override;
   void OnDisable() override;       // ends the logo pulse
+  void Update() override;          // the my-words button comes when a word file brings words
 
   void Show() override;
   void ON_Single();                // slides the single panel in, the match panel out
@@ -58,6 +65,7 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
   void OnFindWord();
   void OnMaze();
   void OnStage();                 // the stage select
+  void OnMyWords();                // a round of the learner's own words
   void OnShare();
   void OnRating();                 // asks for a store rating
   void OnCreadit();                // fades over to the credits
@@ -68,6 +76,14 @@ class Canvas_Lobby : public QOR::CanvasWindow<Canvas_Lobby> {
 
  private:
   engine::RectTransform* MatchCard() const;  // the match panel's content, on while it is in view
+  bool MyWordsWanted() const;                // the learner has words, and the layout has their button
+  void PlaceMyWords();                       // the my-words button shown or not, the row laid out for it
+  // A button's place: where the layout put it, and where it goes beside the my-words button.
+  struct Place {
+    engine::Vec2 position, size;
+  };
+  Place playAlone_, stageAlone_;
+  bool myWordsShown_ = false;
 };
 
 // A level panel; nothing fills its widgets.

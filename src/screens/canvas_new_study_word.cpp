@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_sight.h"
 #include "board/molbane.h"
 #include "core/game_services.h"
 #include "core/palette.h"
@@ -78,10 +79,7 @@ void Canvas_NewStudyWord::Hide() {
 
 void Canvas_NewStudyWord::SetRoundInSight(bool inSight) {
   if (Canvas_Play* play = Canvas_Play::inst(); play && play->canvas) play->canvas->SetEnabled(inSight);
-  if (Molbane* board = Molbane::inst()) {
-    const float s = inSight ? 1.0f : 0.0f;
-    board->gameObject()->transform.localScale = {s, s, s};
-  }
+  if (Molbane* board = Molbane::inst()) BoardSight::Set(*board, inSight);
 }
 
 // The text's rectangle is made as tall as its lines, so that the scroll view scrolls all of it.

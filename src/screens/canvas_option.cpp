@@ -8,6 +8,7 @@
 #include "progress/player_info.h"
 #include "screens/canvas_creadit.h"
 #include "screens/canvas_help.h"
+#include "screens/canvas_play.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "services/google_play_manager.h"
@@ -34,6 +35,12 @@ void Canvas_Option::Describe(engine::TypeInfo<Canvas_Option>& t) {
       .Ref("Button_UserWords", &Canvas_Option::Button_UserWords)
       .Ref("Button_Reminders", &Canvas_Option::Button_Reminders)
       .Ref("Text_Reminders", &Canvas_Option::Text_Reminders)
+      .Ref("Button_ReviewByHistory", &Canvas_Option::Button_ReviewByHistory)
+      .Ref("Text_ReviewByHistory", &Canvas_Option::Text_ReviewByHistory)
+      .Ref("Button_ListeningTiles", &Canvas_Option::Button_ListeningTiles)
+      .Ref("Text_ListeningTiles", &Canvas_Option::Text_ListeningTiles)
+      .Ref("Button_RoundTime", &Canvas_Option::Button_RoundTime)
+      .Ref("Text_RoundTime", &Canvas_Option::Text_RoundTime)
       .Ref("InputField_Name", &Canvas_Option::InputField_Name)
       .Ref("ca", &Canvas_Option::ca);
 }
@@ -52,6 +59,9 @@ void Canvas_Option::Awake() {
   if (Button_Rating) Button_Rating->OnPointClick = [this] { OnRating(); };
   if (Button_UserWords) Button_UserWords->OnPointClick = [this] { OnUserWords(); };
   if (Button_Reminders) Button_Reminders->OnPointClick = [this] { OnReminders(); };
+  if (Button_ReviewByHistory) Button_ReviewByHistory->OnPointClick = [this] { OnReviewByHistory(); };
+  if (Button_ListeningTiles) Button_ListeningTiles->OnPointClick = [this] { OnListeningTiles(); };
+  if (Button_RoundTime) Button_RoundTime->OnPointClick = [this] { OnRoundTime(); };
   if (InputField_Name) InputField_Name->onEndEdit.AddListener([this](const std::string& name) { OnRename(name); });
 }
 
@@ -75,6 +85,7 @@ void Canvas_Option::Show(bool isHomeButtonOn) {
   // A program that cannot end itself (a browser page) offers no quit button.
   SetActive(Button_Quit, engine::Os::CanQuit());
   if (Text_Reminders) Text_Reminders->text = Text(NotifyLocal::Enabled() ? "Txid_Ui_RemindersOn" : "Txid_Ui_RemindersOff");
+  ShowLearningOptions();
   // The profile name only where there are play services to keep it.
   SetActive(InputField_Name, GooglePlayManager::IsAvailable());
   if (InputField_Name) InputField_Name->SetTextWithoutNotify(GooglePlayManager::PlayerName());
@@ -83,6 +94,59 @@ void Canvas_Option::Show(bool isHomeButtonOn) {
 void Canvas_Option::OnReminders() {
   NotifyLocal::SetEnabled(!NotifyLocal::Enabled());
   if (Text_Reminders) Text_Reminders->text = Text(NotifyLocal::Enabled() ? "Txid_Ui_RemindersOn" : "Txid_Ui_RemindersOff");
+}
+
+// ---- the learning options
+
+std::string Canvas_Option::OptionLabel(const std::string& nameId, const std::string& value) {
+  constexpr engine::Color kValue = engine::Color::Rgb255(242, 193, 78);  // the window's accent, 7:1 on the button
+  return Text(nameId) + "\n" + Colored(value, kValue);
+}
+
+std::string Canvas_Option::RoundTimeValue(PlayerInfo::E_RoundTime kind) {
+  using E = PlayerInfo::E_RoundTime;
+  if (kind == E::Untimed) return Text("Txid_LearnOpt_Untimed");
+  const std::string seconds = FormatText(Text("Txid_LearnOpt_Seconds"), {std::to_string(Canvas_Play::AllowTimeFor(kind))});
+  switch (kind) {
+    case E::OneAndHalf: return seconds + " (\u00D71.5)";
+    case E::Double: return seconds + " (\u00D72)";
+    default: return seconds;
+  }
+}
+
+void Canvas_Option::ShowLearningOptions() {
+  const PlayerInfo* p = Game().player;
+  if (!p) return;
+  auto onOff = [](bool on) { return Text(on ? "Txid_LearnOpt_On" : "Txid_LearnOpt_Off"); };
+  if (Text_ReviewByHistory) Text_ReviewByHistory->text = OptionLabel("Txid_LearnOpt_Review", onOff(p->m_Learn_ReviewByHistory));
+  if (Text_ListeningTiles) Text_ListeningTiles->text = OptionLabel("Txid_LearnOpt_Listening", onOff(p->m_Learn_ListeningTiles));
+  if (Text_RoundTime) Text_RoundTime->text = OptionLabel("Txid_LearnOpt_RoundTime", RoundTimeValue(p->RoundTime()));
+}
+
+void Canvas_Option::OnReviewByHistory() {
+  PlayerInfo* p = Game().player;
+  if (!p) return;
+  p->m_Learn_ReviewByHistory = !p->m_Learn_ReviewByHistory;
+  p->m_Learn_ReviewOffered = true;  // chosen here: the first run's question is not asked any more
+  SaveRecord();
+  ShowLearningOptions();
+}
+
+void Canvas_Option::OnListeningTiles() {
+  PlayerInfo* p = Game().player;
+  if (!p) return;
+  p->m_Learn_ListeningTiles = !p->m_Learn_ListeningTiles;
+  SaveRecord();
+  ShowLearningOptions();
+}
+
+void Canvas_Option::OnRoundTime() {
+  PlayerInfo* p = Game().player;
+  if (!p) return;
+  // The next of the four, from whatever is stored (a value out of range counts as the first).
+  p->m_Learn_RoundTime = (static_cast<int32_t>(p->RoundTime()) + 1) % 4;
+  SaveRecord();
+  ShowLearningOptions();
 }
 
 void Canvas_Option::OnRename(const std::string& name) {

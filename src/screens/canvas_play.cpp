@@ -4,14 +4,17 @@
 #include <cmath>
 #include <string>
 
+#include "board/board_cursor.h"
 #include "board/molbane.h"
 #include "core/game_services.h"
 #include "core/palette.h"
 #include "core/qor_util.h"
 #include "core/sm.h"
+#include "engine/ui/keyboard_focus.h"
 #include "engine/world.h"
 #include "progress/player_info.h"
 #include "progress/stage_result.h"
+#include "screens/canvas_play100.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "ui/confirm_windows.h"
@@ -33,9 +36,33 @@ void SetActive(engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
 
+// The board takes keys (its cursor, H for a hint) while a round runs with nothing over it: no
+// window on the back-key stack, no lock (the fail screen), no fade, the clock running, and a
+// play screen (single, match or stage) shown and taking input.
+bool BoardTakesKeys() {
+  if (!Game().HasState(QOR::PlayModeRun) || QOR::QorEscControl::_Count() > 0 ||
+      QOR::QorEscControl::_LockState() == QOR::E_QorEscControl::Lock || !QOR::Canvas_Root::IsInteractable() ||
+      engine::Time::timeScale() <= 0)
+    return false;
+  const auto takes = [](const auto* w) { return w && w->IsShow() && w->m_CanInput() && w->canvasGroup->interactable; };
+  return takes(Canvas_Play::inst()) || takes(Canvas_Play100::inst());
+}
+
 }  // namespace
 
 // ---- Canvas_Play ---------------------------------------------------------------------------
+
+int32_t Canvas_Play::AllowTimeFor(PlayerInfo::E_RoundTime kind) {
+  switch (kind) {
+    case PlayerInfo::E_RoundTime::OneAndHalf: return kRoundSeconds * 3 / 2;
+    case PlayerInfo::E_RoundTime::Double: return kRoundSeconds * 2;
+    case PlayerInfo::E_RoundTime::Untimed: return kUntimedAllowTime;
+    case PlayerInfo::E_RoundTime::Normal: break;
+  }
+  return kRoundSeconds;
+}
+
+bool Canvas_Play::IsPractice(const StageResult* round) { return round && round->_allowTime == kUntimedAllowTime; }
 
 void Canvas_Play::Describe(engine::TypeInfo<Canvas_Play>& t) {
   t.Ref("Panel_Single", &Canvas_Play::Panel_Single)
@@ -75,6 +102,12 @@ void Canvas_Play::Awake() {
   if (Button_Apple) Button_Apple->OnPointClick = [this] { OnApple(); };
   if (Button_WordReview) Button_WordReview->OnPointClick = [this] { OnWordReview(); };
   if (Button_Hint) Button_Hint->OnPointClick = [this] { OnHint(); };
+  BoardCursor::keysAllowed = BoardTakesKeys;
+  BoardCursor::hintKey = [] {  // H: the hint button, pressed as a pointer would
+    Canvas_Play* play = Canvas_Play::inst();
+    if (!play || !play->IsShow()) return;
+    if (!play->Button_Hint || !engine::KeyboardFocus::Press(play->Button_Hint->gameObject())) play->OnHint();
+  };
 }
 
 void Canvas_Play::OnDisable() {
@@ -189,7 +222,9 @@ void Canvas_Play::OnHint() {
 engine::Routine Canvas_Play::RemainTimeRoutine(engine::Text* label) {
   int shownSeconds = -1;
   while (true) {
-    if (label && Game().round) {
+    if (label && IsPractice(Game().round)) {
+      label->text = "\u221E " + Screens::Text("Txid_LearnOpt_Practice");  // no countdown, no ticks
+    } else if (label && Game().round) {
       const float remain = Game().round->remainTime();
       label->text = Screens::MinutesSeconds(remain);
       const int seconds = static_cast<int>(remain);

@@ -5,18 +5,32 @@
 // and home; it holds the game time scale at 0 while open and puts back the scale it found on
 // every way out.
 #pragma once
+#include <cstdint>
+
 #include "engine/registry.h"
 #include "engine/routine.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "progress/player_info.h"
 #include "ui/canvas_window.h"
 #include "ui/qor_custom_button.h"
 
 class UI_QorCustomAnimation;
+class StageResult;
 
 class Canvas_Play : public QOR::CanvasWindow<Canvas_Play> {
  public:
+  // ---- the round time the learner chose
+  static constexpr int32_t kRoundSeconds = 188;  // a round's time with the option at Normal
+  // The allowed time of an untimed practice round: it never runs out, and the clock shows
+  // "∞" and the practice label instead of a countdown. Such a round pays no apples and does
+  // not raise the level.
+  static constexpr int32_t kUntimedAllowTime = INT32_MAX;
+  // The allowed seconds of a round for the round-time option: 188, 282, 376, or untimed.
+  static int32_t AllowTimeFor(QOR::PlayerInfo::E_RoundTime kind);
+  static bool IsPractice(const StageResult* round);  // an untimed practice round
+
   // ---- widgets (bound by name)
   engine::RectTransform* Panel_Single = nullptr;   // shown in single play
   engine::RectTransform* Panel_Multi = nullptr;    // shown in a one-to-one match

@@ -1,11 +1,16 @@
-// The dictionary review, opened from the lobby: the whole dictionary a page of rows at a time,
-// starting on the page of the player's current word. Each row (Canvas_ReviewPanelItem) shows
-// the number and word, the meaning, and a button that speaks the word. The player's own word
-// is highlighted on whichever page holds it; a found word is highlighted and scrolled to.
-// The page size is the number of rows the layout holds. E_ReviewTitleState names the titles of
-// review lists by period; no screen selects by it.
+// The dictionary review, opened from the lobby: a list of words a page of rows at a time. It
+// opens on all words, on the page of the player's current word; tabs switch to this week's
+// words, the words missed, and the learner's own words (that tab only when there are some).
+// Each row (Canvas_ReviewPanelItem) shows the number and word, the meaning, how often the word
+// was dealt, cleared and missed, a button that speaks the word and a toggle that marks it as
+// known (saved at once; a known word is dealt only rarely as an earlier word). The player's
+// own word is highlighted on whichever page holds it; a found word is highlighted and scrolled
+// to. The page size is the number of rows the layout holds; paging and search stay inside the
+// list shown.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/registry.h"
@@ -14,14 +19,11 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "screens/study_words.h"
 #include "ui/canvas_window.h"
 #include "ui/qor_custom_button.h"
 
 class UI_QorCustomAnimation;
-
-enum class E_ReviewTitleState : int32_t {
-  Total = 0, TotalX = 1, Today = 2, TodayX = 3, Day7 = 4, Day7X = 5, Day14 = 6, Day14X = 7, Day30 = 8, Day30X = 9,
-};
 
 // One row of the review.
 class Canvas_ReviewPanelItem : public engine::Component {
@@ -29,18 +31,25 @@ class Canvas_ReviewPanelItem : public engine::Component {
   engine::Text* Text_Seq = nullptr;            // "{number}. {word}"
   engine::Text* Text_Word = nullptr;           // the English word (what the button speaks)
   engine::Text* Text_Mean = nullptr;           // the meaning, shrunk to fit the row
+  engine::Text* Text_Counts = nullptr;         // dealt, cleared, missed (optional)
   QOR::QorCustomButton* QorButton_Sound = nullptr;
+  QOR::QorCustomButton* QorButton_Known = nullptr;  // the known toggle: a pill, filled when on (optional)
   engine::Image* Image_Bg = nullptr;           // the row's card; brighter on a highlighted row
+  std::function<void()> onKnown;               // the toggle was pressed (set by the review)
 
   void Awake() override;
   // Fills the row; `highlight` marks the player's word or the word looked up.
   void Set(const std::string& seqText, const std::string& word, const std::string& mean, bool highlight);
+  // The word's counts line and whether it is marked as known.
+  void SetHistory(const std::string& counts, bool known);
   bool IsHighlighted() const { return highlighted_; }
+  bool IsKnownShown() const { return known_; }
   void OnSound();                              // speaks Text_Word in English
   static void Describe(engine::TypeInfo<Canvas_ReviewPanelItem>& t);
 
  private:
   bool highlighted_ = false;
+  bool known_ = false;
   float meanMaxSize_ = 0;                      // the prefab's font size of Text_Mean
 };
 
@@ -55,8 +64,16 @@ class Canvas_Review : public QOR::CanvasWindow<Canvas_Review> {
   engine::ScrollRect* ScrollRect_Panel = nullptr;
   engine::RectTransform* Rt_Content = nullptr;
   engine::Text* Text_Page = nullptr;           // "{first} - {last} / {count}" (optional)
+  engine::Text* Text_Title = nullptr;          // the list's title (a GlobalText label)
+  engine::Text* Text_Empty = nullptr;          // shown instead of rows when the list is empty
+  QOR::QorCustomButton* QorButton_TabTotal = nullptr;     // all words
+  QOR::QorCustomButton* QorButton_TabDay7 = nullptr;      // this week's words
+  QOR::QorCustomButton* QorButton_TabTotalX = nullptr;    // the words missed
+  QOR::QorCustomButton* QorButton_TabMyWords = nullptr;   // the learner's own words
   std::vector<Canvas_ReviewPanelItem*> canvas_ReviewPanelItems;  // the rows, in child order
-  int32_t pageStartItemIndex = 0;              // the position targeted last
+  // The position in the list targeted last. In the list of all dictionary words that is the
+  // dictionary position.
+  int32_t pageStartItemIndex = 0;
 
   void Awake() override;
   void LateUpdate() override;  // the search box keeps the focus while the window takes input
@@ -71,6 +88,16 @@ class Canvas_Review : public QOR::CanvasWindow<Canvas_Review> {
   void OnStartIndexLeft();     // the page before (stays on the first)
   void OnStartIndexRight();    // the page after (stays on the last)
   void OnFind();               // the typed word's page, or "Txid_NoFindText"
+  // Shows a list: Total, Day7 or TotalX of the dictionary, or (`myWords`) of the learner's own
+  // words. The list is built here, once; all dictionary words open on the player's page, the
+  // others on their first.
+  void SetList(E_ReviewTitleState list, bool myWords);
+  E_ReviewTitleState List() const { return list_; }
+  bool IsMyWords() const { return myWords_; }
+  // The list's rows as positions in the dictionary (or in the learner's words).
+  const std::vector<int>& Rows() const { return rows_; }
+  // Marks the word of row `row` of the page as known, or undoes the mark, and saves.
+  void ToggleKnown(int row);
   int PageSize() const { return static_cast<int>(canvas_ReviewPanelItems.size()); }
   static void Describe(engine::TypeInfo<Canvas_Review>& t);
 
@@ -78,5 +105,12 @@ class Canvas_Review : public QOR::CanvasWindow<Canvas_Review> {
   QOR::Action CloseAction() { return QOR::Action::Bind(this, &Canvas_Review::OnClose); }
   engine::Routine ScrollToRow(int row);
   void ShowLobby();
+  const std::vector<MyDicInfo>* DeckWords() const;  // the words the list is drawn from
+  std::string RowKey(int listIndex) const;           // the history key of a list entry
+  void PaintTabs();                                  // the chosen tab lit, the my-words tab only with words
   engine::RoutineHandle scroll_;
+  E_ReviewTitleState list_ = E_ReviewTitleState::Total;
+  bool myWords_ = false;
+  std::vector<int> rows_;
+  int shownStart_ = 0;  // the list position of the page's first row
 };

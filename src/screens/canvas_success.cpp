@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "progress/player_info.h"
 #include "progress/stage_result.h"
+#include "screens/canvas_play.h"
 #include "screens/screen_common.h"
 #include "screens/screen_format.h"
 #include "ui/qor_esc_control.h"
@@ -24,6 +25,8 @@ void Canvas_Success::Describe(engine::TypeInfo<Canvas_Success>& t) {
       .Ref("Text_Title", &Canvas_Success::Text_Title)
       .Ref("Text_TitleExplain", &Canvas_Success::Text_TitleExplain)
       .Ref("Text_ResultWords", &Canvas_Success::Text_ResultWords)
+      .Ref("ScrollRect_Mistakes", &Canvas_Success::ScrollRect_Mistakes)
+      .Ref("Text_Mistakes", &Canvas_Success::Text_Mistakes)
       .Ref("Button_Home", &Canvas_Success::Button_Home)
       .Ref("Button_Continue", &Canvas_Success::Button_Continue)
       .Ref("Button_Rank", &Canvas_Success::Button_Rank)
@@ -34,6 +37,7 @@ void Canvas_Success::Describe(engine::TypeInfo<Canvas_Success>& t) {
 void Canvas_Success::Awake() {
   CanvasWindow::Awake();
   if (!IsFirst) return;
+  mistakes_.Bind(ScrollRect_Mistakes, Text_Mistakes, 3);
   if (Button_Home) Button_Home->onClick.AddListener([this] { OnButton_Home(); });
   if (Button_Continue) Button_Continue->onClick.AddListener([this] { OnButton_Continue(); });
   if (QorButton_Share) QorButton_Share->OnPointClick += [this] { OnShare(); };
@@ -61,9 +65,15 @@ void Canvas_Success::Show() {
     Text_Title->text = FormatText("{0} ( {1} <color=#B7FFA5> + {2}</color>)",
                                            {std::to_string(now), std::to_string(old), gained});
   if (Text_TitleExplain) Text_TitleExplain->text = FormatText(Text("Txid_SuccessExplain"), {gained});
+  // Untimed practice gains neither a level nor apples, and says so.
+  if (Canvas_Play::IsPractice(game.round)) {
+    if (Text_Title) Text_Title->text = FormatText("{0} ( {1} )", {std::to_string(now), Text("Txid_LearnOpt_Practice")});
+    if (Text_TitleExplain) Text_TitleExplain->text = Text("Txid_LearnOpt_PracticeExplain");
+  }
   const engine::Color red = RM::inst() ? RM::inst()->C_NaverCharRed : QOR::Palette::C_NaverCharRed;
   if (Text_ResultWords)
     Text_ResultWords->text = Colored(RoundWord(), red) + " : " + SpaceCommas(RoundMean());
+  mistakes_.Show(RoundMistakes(false));  // the pairs mixed up on the way
 }
 
 // A short celebration: a ring of rainbow stars bursts from the badge, spins out and fades

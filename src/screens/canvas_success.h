@@ -1,4 +1,5 @@
-// The round-won screen: the word level gained and the round's new word. It saves the record
+// The round-won screen: the word level gained, the round's new word, and the pairs mixed up on
+// the way (only when there were any). It saves the record
 // 0.75 s (game time) after opening, when its buttons appear; they take input from 1 s on.
 // The back key works like its home button.
 #pragma once
@@ -6,7 +7,9 @@
 #include "engine/routine.h"
 #include "engine/tween/ui_animator.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "screens/result_mistakes.h"
 #include "ui/canvas_window.h"
 #include "ui/qor_custom_button.h"
 
@@ -16,6 +19,8 @@ class Canvas_Success : public QOR::CanvasWindow<Canvas_Success> {
   engine::Text* Text_Title = nullptr;            // "new ( old + gained)"
   engine::Text* Text_TitleExplain = nullptr;     // "Txid_SuccessExplain" with the gain
   engine::Text* Text_ResultWords = nullptr;      // the round's new word : its meaning
+  engine::ScrollRect* ScrollRect_Mistakes = nullptr;  // the card of the round's mistakes (optional)
+  engine::Text* Text_Mistakes = nullptr;         // the round's mixed-up pairs
   engine::Button* Button_Home = nullptr;
   engine::Button* Button_Continue = nullptr;
   engine::Button* Button_Rank = nullptr;         // no action
@@ -35,5 +40,6 @@ class Canvas_Success : public QOR::CanvasWindow<Canvas_Success> {
   void SaveDataInvoke();           // buttons on, record saved
   engine::Routine CelebrateRoutine();
   engine::RoutineHandle celebration_;
+  Screens::MistakesBlock mistakes_;
   QOR::Action HomeAction() { return QOR::Action::Bind(this, &Canvas_Success::OnButton_Home); }
 };

@@ -98,6 +98,16 @@ void Canvas_Init::OnSelect() {
   if (index != -1) StartCoroutine(ConfirmRoutine(index));
 }
 
+engine::GameObject* Canvas_Init::AskReviewByHistory(std::function<void()> yes) {
+  Canvas_ConfirmWindow_Simple_Small* window = Canvas_ConfirmWindow_Simple_Small::GetNewWindow(
+      {.caption = Screens::Text("Txid_LearnOpt_OfferCaption"),
+       .message = Screens::Text("Txid_LearnOpt_OfferContent"),
+       .a = {.label = Screens::Text("Txid_LearnOpt_OfferNo")},
+       .b = {Screens::Text("Txid_LearnOpt_OfferYes"), std::move(yes)},
+       .timeScale = 1});
+  return window ? window->gameObject() : nullptr;
+}
+
 engine::Routine Canvas_Init::ConfirmRoutine(int index) {
   auto ok = [this] {
     Hide();

@@ -1,7 +1,8 @@
 // The start-up windows. Canvas_Title fades in from a full-screen cover and waits for a touch
 // (or the back key) before the game enters the lobby. Canvas_Init is the first run's level
 // choice: four toggles for the starting word levels 200, 1000, 3000 and 5000, confirmed in a
-// small question; "Ok" closes the window, "Cancle" leaves it open for another choice.
+// small question; "Ok" closes the window, "Cancle" leaves it open for another choice. After the
+// choice the game asks once whether rounds should bring back the words the learner misses.
 #pragma once
 #include <functional>
 
@@ -44,6 +45,10 @@ class Canvas_Init : public QOR::CanvasWindow<Canvas_Init> {
   void Awake() override;
   void Show() override;           // no toggle on, nothing chosen yet
   void OnSelect();                // the chosen toggle's level, asked to be confirmed
+  // The question that follows the first level choice: should rounds bring back the words the
+  // learner misses? "Yes" calls `yes`; "No" (and a window closed without an answer) calls
+  // nothing. Returns the question's object (it goes when the question closes), or null.
+  static engine::GameObject* AskReviewByHistory(std::function<void()> yes);
 
   static void Describe(engine::TypeInfo<Canvas_Init>& t);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <set>
+#include <utility>
 
 #include "engine/ui/rich_text.h"
 #include "screens/screen_format.h"
@@ -97,7 +100,7 @@ std::optional<int> FindWordPosition(const SheetMyDic& sheet, const std::string& 
   const std::string word = Trimmed(typed);
   if (word.empty()) return std::nullopt;
   for (const std::string& exact : {word, Folded(word)})
-    if (auto it = sheet.dic.find(exact); it != sheet.dic.end()) return it->second.seqNum;
+    if (auto it = sheet.dic.find(exact); it != sheet.dic.end()) return it->second->seqNum;
   const std::string key = Folded(word);
   for (const MyDicInfo& r : sheet.arr)
     if (r.id.size() == key.size() && Folded(r.id) == key) return r.seqNum;
@@ -150,6 +153,102 @@ float FitFontSize(const std::string& text, float width, float height, float maxS
     if (EstimatedLines(text, width, size) * size * kLineHeight <= height) return size;
   }
   return minSize;
+}
+
+// ---- the review's lists
+
+bool InReviewList(const QOR::WordRecord* record, E_ReviewTitleState list, int32_t today) {
+  const int v = static_cast<int>(list);
+  if (v < 0 || v > static_cast<int>(E_ReviewTitleState::Day30X)) return false;
+  const bool missedOnly = v % 2 == 1;
+  constexpr int kDays[] = {0, 1, 7, 14, 30};  // Total, Today, Day7, Day14, Day30
+  const int days = kDays[v / 2];
+  if (days == 0 && !missedOnly) return true;
+  if (!record) return false;
+  if (missedOnly && !record->Missed()) return false;
+  // A day after today (the clock was set back) counts as recent rather than dropping the word.
+  return days == 0 || (record->lastSeenDay > 0 && today - record->lastSeenDay < days);
+}
+
+std::vector<int> ReviewRows(const std::vector<MyDicInfo>& words, bool myWords, const QOR::WordHistory& history,
+                            E_ReviewTitleState list, int32_t today) {
+  std::vector<int> rows;
+  if (list == E_ReviewTitleState::Total) {
+    rows.resize(words.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+  }
+  // One look-up per word: a few milliseconds for the whole dictionary, once per change of list.
+  for (size_t i = 0; i < words.size(); ++i)
+    if (InReviewList(history.Find(QOR::HistoryKey(words[i], myWords)), list, today)) rows.push_back(static_cast<int>(i));
+  return rows;
+}
+
+std::optional<int> FindInWords(const std::vector<MyDicInfo>& words, const std::string& typed) {
+  const std::string word = Trimmed(typed);
+  if (word.empty()) return std::nullopt;
+  const std::string key = Folded(word);
+  for (const std::string& exact : {word, key})
+    for (size_t i = 0; i < words.size(); ++i)
+      if (words[i].id == exact) return static_cast<int>(i);
+  for (size_t i = 0; i < words.size(); ++i)
+    if (words[i].id.size() == key.size() && Folded(words[i].id) == key) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+std::string ReviewCountsText(const QOR::WordRecord* record, const std::string& format) {
+  if (!record || record->dealt == 0) return {};
+  const int missed = record->wrongPaired + record->timedOut;
+  std::string out = FormatText(format, {std::to_string(record->dealt), std::to_string(record->cleared), std::to_string(missed)});
+  if (!record->confusedWith.empty()) out += " \u2194 " + record->confusedWith;
+  return out;
+}
+
+// ---- the result screens' mistakes
+
+const MyDicInfo* RecordOfKey(const std::string& key, const SheetMyDic* dictionary, const std::vector<MyDicInfo>* myWords) {
+  const std::string word(QOR::HistoryWord(key));
+  if (key.rfind("my:", 0) == 0) {
+    if (!myWords) return nullptr;
+    for (const MyDicInfo& w : *myWords)
+      if (w.id == word) return &w;
+    return nullptr;
+  }
+  if (!dictionary) return nullptr;
+  auto it = dictionary->dic.find(word);
+  return it == dictionary->dic.end() ? nullptr : it->second;
+}
+
+std::string RoundMistakesText(const std::vector<QOR::RoundLearning::Confusion>& confusions,
+                              const std::vector<std::string>* left, const SheetMyDic* dictionary,
+                              const std::vector<MyDicInfo>* myWords, engine::SystemLanguage lang,
+                              const std::string& confusedTitle, const std::string& leftTitle,
+                              const engine::Color& titleColor, const engine::Color& wordColor) {
+  std::string out;
+  std::set<std::pair<std::string, std::string>> listed;
+  for (const QOR::RoundLearning::Confusion& c : confusions) {
+    const std::string word(QOR::HistoryWord(c.word));
+    if (word.empty() || !listed.emplace(word, c.otherText).second) continue;
+    if (out.empty()) out = Colored(confusedTitle, titleColor) + '\n';
+    out += Colored(word, wordColor) + " \u2194 " + c.otherText + '\n';
+  }
+  if (left && !left->empty()) {
+    std::string lines;
+    for (const std::string& key : *left) {
+      const std::string word(QOR::HistoryWord(key));
+      if (word.empty()) continue;
+      const MyDicInfo* record = RecordOfKey(key, dictionary, myWords);
+      lines += Colored(word, wordColor);
+      if (record) lines += " : " + SpaceCommas(record->GetMean(lang));
+      lines += '\n';
+    }
+    if (!lines.empty()) {
+      if (!out.empty()) out += '\n';
+      out += Colored(leftTitle, titleColor) + '\n' + lines;
+    }
+  }
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
 }
 
 }  // namespace Screens

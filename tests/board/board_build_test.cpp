@@ -163,6 +163,7 @@ TEST_F(BoardFixture, BoardKoreanMeaningPieces) {
   ASSERT_TRUE(Build(2, 2, 1, 1));
   const BoardItemWord* meaning = board->ItemAt(board->FirstMeanCoord);
   EXPECT_EQ(meaning->mean, "word0");
+  world.Step(0);  // a deal's labels are rendered before the first frame is drawn
   EXPECT_EQ(meaning->Text_Disp->text, "<color=#FF8F8F>word0</color>");  // the readable red
 }
 

@@ -234,6 +234,30 @@ TEST_P(LineTiming, SevenCellLineTakesItsFramesThenHolds) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, LineTiming,
                          testing::Values(LineCase{30, 1}, LineCase{60, 5}, LineCase{120, 15}));
 
+// A deal renders its labels before the first frame that shows the tiles: that frame draws
+// every tile's label, exactly as a label rendered at once (text and size), for a Korean and an
+// English game.
+TEST_F(PlayFixture, TheFirstFrameDrawsEveryDealtLabel) {
+  for (const engine::SystemLanguage game : {engine::SystemLanguage::Korean, engine::SystemLanguage::English}) {
+    BoardLanguage::game = game;
+    ASSERT_TRUE(Build(12, 4, 9, 3));
+    Frame();
+    engine::DrawList list;
+    world.BuildDrawList(list);
+    ASSERT_EQ(board->usedItemCoords.size(), 18u);
+    for (engine::Vec3Int c : board->usedItemCoords) {
+      BoardItemWord* t = board->ItemAt(c);
+      const std::string drawn = t->Text_Disp->text;
+      const float size = t->Text_Disp->fontSize;
+      const bool showsMeaning = !t->isEnglishWord && game == engine::SystemLanguage::Korean;
+      EXPECT_FALSE(list.FindText(showsMeaning ? t->mean : t->word).empty()) << t->word;
+      t->RenderLabel();
+      EXPECT_EQ(drawn, t->Text_Disp->text);
+      EXPECT_EQ(size, t->Text_Disp->fontSize);
+    }
+  }
+}
+
 // What the player sees mid-line: a bright line over the tiles, then two bursts. With
 // MOLBANE_BOARD_SHOT=<folder> set, the two moments are also written as PNGs there.
 TEST_F(PlayFixture, LineAndBurstsAreDrawn) {

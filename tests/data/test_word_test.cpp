@@ -226,3 +226,30 @@ TEST_F(TileTextsFixture, TheRoundsWordsNeverReadAlike) {
   EXPECT_TRUE(chosenOver(2, "pear"));    // pieces are not shown: pear and ship read differently
   EXPECT_FALSE(chosenOver(8, "bear"));
 }
+
+// A ready list (a review draw) is taken in order, leaving out what could not share the board;
+// a deck's positions index the deck, and a later weighted draw returns to the dictionary.
+TEST_F(TileTextsFixture, ReadyListsKeepTextsApartAndDecksReadTheirOwnWords) {
+  TestWord words(&sheet);
+  words.TakeWords({2, 0, 1, 2, 99, -1, 7, 8});  // ship, apple, pear (clashes), ship again, outside, bear, bear
+  std::vector<std::string> ids;
+  for (int i = 0; i < words.totalwordCnt(); ++i) ids.push_back(words._GetWordId(i));
+  EXPECT_EQ(ids, (std::vector<std::string>{"ship", "apple", "bear"}));
+  EXPECT_TRUE(quiet.Contains("5 of the round's words left out"));
+
+  const std::vector<MyDicInfo> deck = [] {
+    std::vector<MyDicInfo> d(3);
+    d[0].id = "kite", d[0].meanKorea = "연";
+    d[1].id = "lamp", d[1].meanKorea = "등";
+    d[2].id = "moon", d[2].meanKorea = "달";
+    return d;
+  }();
+  words.TakeWords(deck, {2, 0});
+  EXPECT_TRUE(words.IsDeck());
+  EXPECT_EQ(words._GetWordId(0), "moon");
+  EXPECT_EQ(words._GetWordMean(1, engine::SystemLanguage::Korean), "연");
+  EXPECT_EQ(&words.Words(), &deck);
+  words._GenerateWords(3, 9, false);
+  EXPECT_FALSE(words.IsDeck());
+  EXPECT_EQ(words._GetWordId(0), "belly");
+}

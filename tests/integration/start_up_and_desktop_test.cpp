@@ -94,6 +94,14 @@ class StartUp : public GameFixture {
     BootAtTitle();
   }
   static bool InLobby() { return GM::inst() && GM::inst()->CurrentFlow() == QOR::GameFlow::Lobby; }
+  // The question after the first level choice (whether rounds bring back missed words), or null.
+  Canvas_ConfirmWindow_Simple_Small* ReviewQuestion() {
+    std::vector<Canvas_ConfirmWindow_Simple_Small*> all;
+    for (const auto& root : world->Roots()) root->GetComponentsInChildren(all);
+    for (auto* w : all)
+      if (w->Text_Content && w->Text_Content->text == gm->GetText("Txid_LearnOpt_OfferContent")) return w;
+    return nullptr;
+  }
 };
 
 TEST_F(StartUp, FirstRunChoosesTheStartingLevelAndASecondRunGoesStraightToTheLobby) {
@@ -121,12 +129,21 @@ TEST_F(StartUp, FirstRunChoosesTheStartingLevelAndASecondRunGoesStraightToTheLob
   EXPECT_TRUE(Canvas_Init::inst()->IsShow());
   ASSERT_TRUE(PressWhenReady("QorButton_Select"));
   ASSERT_TRUE(PressWhenReady("Button_B"));  // "Ok"
+  // Then, once, whether rounds should bring back the words the learner misses: "Yes".
+  ASSERT_TRUE(RunUntil([this] { return ReviewQuestion() != nullptr; }, 2));
+  ASSERT_TRUE(StoredRecord().has_value()) << "the choice is stored at once";
+  EXPECT_EQ((*StoredRecord())["_wordLevel"], 1000);
+  Step(0.5f);
+  EXPECT_FALSE(InLobby()) << "the lobby waits for the answer";
+  ASSERT_TRUE(PressWhenReady("Button_B"));
   ASSERT_TRUE(RunUntil(InLobby, 3));
   Step(0.1f);
   EXPECT_FALSE(Canvas_Init::inst()->IsShow());
+  EXPECT_EQ(ReviewQuestion(), nullptr);
   EXPECT_EQ(gm->playerInfo._wordLevel, 1000);
-  ASSERT_TRUE(StoredRecord().has_value()) << "the choice is stored at once";
-  EXPECT_EQ((*StoredRecord())["_wordLevel"], 1000);
+  EXPECT_TRUE(gm->playerInfo.m_Learn_ReviewByHistory);
+  EXPECT_EQ((*StoredRecord())["m_Learn_ReviewByHistory"], true) << "the answer is stored at once";
+  EXPECT_EQ((*StoredRecord())["m_Learn_ReviewOffered"], true);
   // The first entry after the title shows the notice of this version.
   EXPECT_TRUE(Canvas_Notice::inst()->IsShow());
 
@@ -135,8 +152,36 @@ TEST_F(StartUp, FirstRunChoosesTheStartingLevelAndASecondRunGoesStraightToTheLob
   ASSERT_TRUE(RunUntil(InLobby, 3));
   Step(0.1f);
   EXPECT_FALSE(Canvas_Init::inst()->IsShow()) << "a later run does not ask again";
+  EXPECT_EQ(ReviewQuestion(), nullptr);
   EXPECT_FALSE(Canvas_Notice::inst()->IsShow()) << "the notice shows once per version";
   EXPECT_EQ(gm->playerInfo._wordLevel, 1000);
+  EXPECT_TRUE(gm->playerInfo.m_Learn_ReviewByHistory);
+}
+
+TEST_F(StartUp, TheReviewQuestionClosedWithoutAnAnswerIsANoAndARecordFromBeforeItIsNotAsked) {
+  BootAtTitle();
+  ASSERT_TRUE(PressWhenReady("Button_Mask", 3));
+  ASSERT_TRUE(RunUntil([] { return Canvas_Init::inst()->IsShow(); }, 2));
+  ASSERT_TRUE(PressWhenReady("Toggle_Level1"));
+  ASSERT_TRUE(PressWhenReady("QorButton_Select"));
+  ASSERT_TRUE(PressWhenReady("Button_B"));  // "Ok"
+  ASSERT_TRUE(RunUntil([this] { return ReviewQuestion() != nullptr && ReviewQuestion()->IsCanInput(); }, 2));
+  ReviewQuestion()->InternalEscClose();  // closed as the back key closes it: no answer
+  ASSERT_TRUE(RunUntil(InLobby, 3));
+  EXPECT_FALSE(gm->playerInfo.m_Learn_ReviewByHistory);
+  EXPECT_EQ((*StoredRecord())["m_Learn_ReviewOffered"], true) << "asked once is asked";
+
+  // A record kept from before the option: its level is chosen, so the title leads to the lobby.
+  store = std::make_shared<engine::MemoryStore>();
+  store->SetString(QOR::PlayerInfo::saveKey, "{\"_wordLevel\": 500}");
+  RebootAtTitle();
+  ASSERT_TRUE(PressWhenReady("Button_Mask", 3));
+  ASSERT_TRUE(RunUntil(InLobby, 3));
+  Step(0.5f);
+  EXPECT_EQ(ReviewQuestion(), nullptr);
+  EXPECT_FALSE(Canvas_Init::inst()->IsShow());
+  EXPECT_FALSE(gm->playerInfo.m_Learn_ReviewOffered);
+  EXPECT_FALSE(gm->playerInfo.m_Learn_ReviewByHistory);
 }
 
 TEST_F(StartUp, ShareTextGoesToTheClipboardWithACentreMessage) {

@@ -59,12 +59,14 @@ TEST_F(PlayerInfoTest, StoredFormHasTheMembersInOrderAndRoundTrips) {
       "_verNumber", "_runCount", "_isTutorial", "_volume_Bgm", "_volume_Sfx", "_apple", "scoreBest",
       "scoreBestDirty", "scoreCur", "scoreLeaderBoardDirty", "_pvpInfo", "_IsPvpWating", "ScoreLast", "_wordLevel",
       "m_RewardVideo_TotalCount", "m_Stage_ClearInfo", "m_Stage_ClearInfoDirty", "m_Item_Search",
-      "m_Item_InterMingle", "m_DeletePairCount", "m_DeleteContinuePairCount"};
+      "m_Item_InterMingle", "m_DeletePairCount", "m_DeleteContinuePairCount", "m_Learn_ReviewByHistory",
+      "m_Learn_ReviewOffered", "m_Learn_ListeningTiles", "m_Learn_RoundTime"};
   EXPECT_EQ(keys, inOrder);
   EXPECT_EQ(text.rfind("{\"_verNumber\":\"1.02\",\"_runCount\":0,\"_isTutorial\":true,\"_volume_Bgm\":0.5,", 0), 0u) << text;
   EXPECT_NE(text.find("\"_pvpInfo\":{\"_elo\":970,\"_winCount\":0,\"_loseCount\":1},\"_IsPvpWating\":false"), std::string::npos);
   EXPECT_NE(text.find("\"m_Stage_ClearInfo\":[{\"m_LevelNumber\":4,\"m_ClearGrade\":2}]"), std::string::npos);
-  EXPECT_NE(text.find("\"m_DeleteContinuePairCount\":0}"), std::string::npos);
+  EXPECT_NE(text.find("\"m_DeleteContinuePairCount\":0,\"m_Learn_ReviewByHistory\":false,"), std::string::npos);
+  EXPECT_NE(text.find("\"m_Learn_RoundTime\":0}"), std::string::npos);
   QOR::SavePlayerData(p);
   PlayerInfo q;
   QOR::LoadPlayerData(q, nullptr);
@@ -94,6 +96,10 @@ TEST_F(PlayerInfoTest, EveryStoredMemberIsReadBack) {
   p.m_Item_InterMingle = 13;
   p.m_DeletePairCount = 14;
   p.m_DeleteContinuePairCount = 15;
+  p.m_Learn_ReviewByHistory = true;
+  p.m_Learn_ReviewOffered = true;
+  p.m_Learn_ListeningTiles = true;
+  p.m_Learn_RoundTime = 3;
 
   const engine::Json defaults = PlayerInfo().ToJson(), set = p.ToJson();
   for (const auto& [key, value] : defaults.items()) EXPECT_NE(set[key], value) << key << " is left at its default";
@@ -127,6 +133,10 @@ TEST_F(PlayerInfoTest, EveryStoredMemberIsReadBack) {
   EXPECT_EQ(q.m_Item_InterMingle, 13);
   EXPECT_EQ(q.m_DeletePairCount, 14);
   EXPECT_EQ(q.m_DeleteContinuePairCount, 15);
+  EXPECT_TRUE(q.m_Learn_ReviewByHistory);
+  EXPECT_TRUE(q.m_Learn_ReviewOffered);
+  EXPECT_TRUE(q.m_Learn_ListeningTiles);
+  EXPECT_EQ(q.RoundTime(), PlayerInfo::E_RoundTime::Untimed);
   EXPECT_EQ(q.ToJsonText(), p.ToJsonText());
 }
 

@@ -40,7 +40,7 @@ struct SmallSheet {
   SheetMyDic sheet;
   explicit SmallSheet(const std::vector<std::string>& ids) {
     for (size_t i = 0; i < ids.size(); ++i) sheet.arr.push_back(Record(ids[i], "뜻 " + std::to_string(i), static_cast<int>(i)));
-    for (const MyDicInfo& r : sheet.arr) sheet.dic.emplace(r.id, r);
+    for (const MyDicInfo& r : sheet.arr) sheet.dic.emplace(r.id, &r);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/registry.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/keyboard_focus.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -142,6 +143,7 @@ void DrawUi(DrawList& out) {
   for (const UiNode& n : nodes)
     for (const auto& c : n.object->Components())
       if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->Draw(n, out);
+  KeyboardFocus::Main().DrawRing(nodes, out);  // over every canvas
 }
 
 void InstallUi(World& world) {

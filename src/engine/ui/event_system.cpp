@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.h"
 
+#include "engine/ui/keyboard_focus.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -94,6 +95,7 @@ void EventSystem::Up(const std::vector<UiNode>& nodes, Vec2 at) {
 
 void EventSystem::Update() {
   if (current != this) return;
+  KeyboardFocus::Main().Step();  // Tab, Enter and Space over the controls (keyboard_focus.h)
   Input& in = World::Current().input();
   const bool pressed = in.PointerDown(), released = in.PointerUp();
   const float wheel = in.Wheel();

@@ -169,6 +169,13 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
         }
         if (!e.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_BACKSPACE || sc == SDL_SCANCODE_AC_BACK))
           out.push_back(Event(Type::BackKey));
+        if (!e.key.repeat && sc == SDL_SCANCODE_TAB) {
+          engine::InputEvent key = Event(Type::TabKey);
+          key.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+          out.push_back(key);
+        }
+        if (!e.key.repeat && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) out.push_back(Event(Type::EnterKey));
+        if (!e.key.repeat && sc == SDL_SCANCODE_SPACE) out.push_back(Event(Type::SpaceKey));
         if (!e.key.repeat && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
           engine::InputEvent key = Event(Type::LetterKey);
           key.letter = static_cast<char>('a' + (sc - SDL_SCANCODE_A));
@@ -199,6 +206,8 @@ std::vector<InputEvent> SdlWindow::PollEvents() {
           key.direction = d;
           out.push_back(key);
         }
+        if (b == SDL_CONTROLLER_BUTTON_A) out.push_back(Event(Type::EnterKey));  // a gamepad's confirm
+        if (b == SDL_CONTROLLER_BUTTON_B) out.push_back(Event(Type::BackKey));   // and its back
         break;
       }
       case SDL_DROPFILE:
@@ -249,7 +258,8 @@ void SdlWindow::SetTextInput(bool on) {
 
 // While a field has the focus the editing keys edit: Backspace deletes (and repeats while
 // held), Enter submits, Ctrl+V or Shift+Insert pastes the clipboard's text as typed text.
-// Escape and the system back key stay the back key; letters are typed text, not debug keys.
+// Escape and the system back key stay the back key, Tab still moves the focus on; letters,
+// Space and Enter are the field's (typed text), not keys of play.
 void SdlWindow::EditingKey(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out) {
   const SDL_Scancode sc = key.keysym.scancode;
   const bool ctrl = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
@@ -271,6 +281,10 @@ void SdlWindow::EditingKey(const SDL_KeyboardEvent& key, std::vector<InputEvent>
     if (!pasted.empty()) out.push_back(TextEvent(Type::TextInput, pasted.c_str()));
   } else if (!key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)) {
     out.push_back(Event(Type::BackKey));
+  } else if (!key.repeat && sc == SDL_SCANCODE_TAB) {
+    engine::InputEvent tab = Event(Type::TabKey);
+    tab.shift = shift;
+    out.push_back(tab);
   }
 }
 

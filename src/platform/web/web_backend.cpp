@@ -228,6 +228,19 @@ EMSCRIPTEN_KEEPALIVE void molbane_web_direction(int direction) {
   platform::web::Pending().push_back(e);
 }
 
+// The keys of keyboard play: 1 Tab, 2 Shift+Tab, 3 Enter, 4 Space.
+EMSCRIPTEN_KEEPALIVE void molbane_web_play_key(int key) {
+  InputEvent e;
+  switch (key) {
+    case 1: e.type = InputEvent::Type::TabKey; break;
+    case 2: e.type = InputEvent::Type::TabKey; e.shift = true; break;
+    case 3: e.type = InputEvent::Type::EnterKey; break;
+    case 4: e.type = InputEvent::Type::SpaceKey; break;
+    default: return;
+  }
+  platform::web::Pending().push_back(e);
+}
+
 EMSCRIPTEN_KEEPALIVE void molbane_web_focus(int gained) {
   Push(gained ? InputEvent::Type::FocusGained : InputEvent::Type::FocusLost);
 }
