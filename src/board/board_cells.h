@@ -68,11 +68,13 @@ class BoardCells {
 
   // ---- content: the word (seqNum) and side a cell holds; seq -1 is no content
   void SetContent(int index, int32_t seq, bool isWord);
-  // Exchanges the content of two cells (their states stay).
-  void SwapContent(int a, int b);
+  // Exchanges the content of two cells (their states stay). `bothUsed`: the caller knows both
+  // cells are Used.
+  void SwapContent(int a, int b, bool bothUsed = false);
   // Content of a fresh deal, on cells without content: the next pair (numbered 0, 1, 2, ...
   // from the last Reset or ClearContent) on wordCell and meanCell. Returns its number.
-  int DealPair(int32_t seq, int wordCell, int meanCell);
+  // `mayShare` false: the caller knows that no pair in use carries `seq` (nothing is checked).
+  int DealPair(int32_t seq, int wordCell, int meanCell, bool mayShare = true);
   // Forgets every content and pair (states stay).
   void ClearContent();
   // The same on a Blank board: no cell holds content or is Used, only the pairs are left.
@@ -137,11 +139,13 @@ inline void BoardCells::Count(int index, int sign) {
 }
 
 // Defined here, like SwapContent: a fill deals its pairs one by one.
-inline int BoardCells::DealPair(int32_t seq, int wordCell, int meanCell) {
+inline int BoardCells::DealPair(int32_t seq, int wordCell, int meanCell, bool mayShare) {
   const int s = PairCount();
-  bool shared = false;
-  for (const Pair& p : pairs_) shared |= (p.seq == seq) & p.InUse();
-  sharedSeq_ = sharedSeq_ || shared;
+  if (mayShare) {
+    bool shared = false;
+    for (const Pair& p : pairs_) shared |= (p.seq == seq) & p.InUse();
+    sharedSeq_ = sharedSeq_ || shared;
+  }
   Pair& p = pairs_.emplace_back();
   p.seq = seq;
   p.cell[0] = static_cast<int16_t>(wordCell);
@@ -156,11 +160,11 @@ inline int BoardCells::DealPair(int32_t seq, int wordCell, int meanCell) {
 }
 
 // Defined here: the re-deals of the fill's simulation swap the cells by the dozen.
-inline void BoardCells::SwapContent(int a, int b) {
+inline void BoardCells::SwapContent(int a, int b, bool bothUsed) {
   if (a == b) return;
   // A cell's share of the counts depends on its content and on whether it is Used; when both
   // cells are alike in that, the swap only exchanges their shares (the re-deals swap Used cells).
-  const bool recount = Used(a) != Used(b);
+  const bool recount = !bothUsed && Used(a) != Used(b);
   if (recount) {
     Count(a, -1);
     Count(b, -1);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <unordered_set>
 #include <utility>
 
 #include "board/board_language.h"
@@ -14,6 +16,20 @@
 using engine::Color;
 
 namespace Palette = QOR::Palette;
+
+const std::string TileText::kEmpty;
+
+const std::string& TileText::Kept(std::string_view text) {
+  if (text.empty()) return kEmpty;
+  // Never freed (nor destroyed at exit): a tile may outlive any owner the store could have.
+  // Nodes do not move, so a kept text stays where it is while others are added.
+  static auto* const kept = new std::unordered_set<std::string>;
+  std::string key(text);
+  if (auto it = kept->find(key); it != kept->end()) return *it;
+  return *kept->insert(std::move(key)).first;
+}
+
+std::ostream& operator<<(std::ostream& out, const TileText& t) { return out << t.str(); }
 
 BoardItemWord::BoardItemWord()
     : m_InitBgColor(Palette::C_TileFace),
@@ -72,16 +88,6 @@ void BoardItemWord::SetSeq(const std::string& w, const std::string& m, int32_t s
   isEnglishWord.value_ = isWord;
   TellContent();
   RenderLabel();
-}
-
-void BoardItemWord::SetDealt(const std::string& w, std::string_view m, int32_t seq, bool isWord,
-                             E_BoardItemState state) {
-  word = w;
-  mean = m;
-  seqNum.value_ = seq;
-  isEnglishWord.value_ = isWord;
-  labelDue_ = true;
-  m_State.value_ = state;
 }
 
 void BoardItemWord::SetIsEnglishWord(bool isWord) {

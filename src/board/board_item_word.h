@@ -9,6 +9,7 @@
 // colour when hinted, red for a moment on a wrong pair, amber when a pair has no free path.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,35 @@ enum class E_BoardItemState : int32_t {
 };
 
 class BoardItemWord;
+
+// A tile's text (its word or its meaning): a pointer to one kept copy of the text. Every text
+// a tile is given is kept once for the program's run (the texts of the words dealt, a few per
+// word), so a deal hands the tiles their texts without copying any, a copied tile's text stays
+// valid whatever happens to the board or the word records it came from, and texts compare
+// like strings. Set on the game's thread only.
+class TileText {
+ public:
+  TileText() : text_(&kEmpty) {}
+  explicit TileText(std::string_view text) : text_(&Kept(text)) {}
+  TileText& operator=(std::string_view text) { return text_ = &Kept(text), *this; }
+  const std::string& str() const { return *text_; }
+  operator const std::string&() const { return *text_; }  // NOLINT: where a string is wanted
+  bool empty() const { return text_->empty(); }
+  size_t size() const { return text_->size(); }
+  const char* data() const { return text_->data(); }
+  const char* c_str() const { return text_->c_str(); }
+  void clear() { text_ = &kEmpty; }
+  friend bool operator==(const TileText& a, const TileText& b) { return a.text_ == b.text_ || *a.text_ == *b.text_; }
+  friend bool operator==(const TileText& a, std::string_view b) { return *a.text_ == b; }
+  friend std::ostream& operator<<(std::ostream& out, const TileText& t);
+
+  // The kept copy of `text` (made on its first use).
+  static const std::string& Kept(std::string_view text);
+
+ private:
+  static const std::string kEmpty;
+  const std::string* text_;
+};
 
 // A tile value that reads like a plain field and that only the tile changes, so that the
 // board the tile lies on hears of every change (its BoardCells).
@@ -50,8 +80,8 @@ class BoardItemWord : public engine::Component {
   TileValue<E_BoardItemState> m_State{E_BoardItemState::Empty};  // changed by SetState
   TileValue<int32_t> seqNum{-1};               // dictionary position of the word; -1 = no content
   TileValue<bool> isEnglishWord{true};         // word tile (true) or meaning tile
-  std::string word;                            // the English word (both tiles of a pair)
-  std::string mean;                            // the meaning dealt for the pair (both tiles)
+  TileText word;                               // the English word (both tiles of a pair)
+  TileText mean;                               // the meaning dealt for the pair (both tiles)
   bool IsScaleCor = false;                     // reserved
 
   // Bound from the template by child name.
@@ -98,7 +128,14 @@ class BoardItemWord : public engine::Component {
   // The same for a board that already holds the content in its cells (a fresh deal): the
   // board is not told, and the label is rendered before the next frame is drawn (LateUpdate,
   // or any RenderLabel before it), so a deal renders no label that is never shown.
-  void SetDealt(const std::string& word, std::string_view mean, int32_t seq, bool isWord, E_BoardItemState state);
+  void SetDealt(TileText word, TileText mean, int32_t seq, bool isWord, E_BoardItemState state) {
+    this->word = word;
+    this->mean = mean;
+    seqNum.value_ = seq;
+    isEnglishWord.value_ = isWord;
+    labelDue_ = true;
+    m_State.value_ = state;
+  }
   void SetIsEnglishWord(bool isWord);          // the side alone (a template value)
   // Renders the label from the stored content (see the .cpp for the colour and size rule).
   void RenderLabel();

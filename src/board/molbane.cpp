@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "board/board_cursor.h"
 #include "board/board_language.h"
@@ -19,6 +20,33 @@ namespace {
 constexpr int kMaxSide = 32;  // content rows or columns beyond this are refused
 
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// a == b, without a library call for the short texts of words: eight bytes at a time, the
+// last eight overlapping the ones before (shorter texts in two overlapping loads of four, or
+// byte by byte).
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char *p = a.data(), *q = b.data();
+  auto load8 = [](const char* at) {
+    uint64_t v;
+    std::memcpy(&v, at, 8);
+    return v;
+  };
+  auto load4 = [](const char* at) {
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+  };
+  if (n >= 8) {
+    uint64_t diff = load8(p + n - 8) ^ load8(q + n - 8);
+    for (size_t i = 0; i + 8 <= n; i += 8) diff |= load8(p + i) ^ load8(q + i);
+    return diff == 0;
+  }
+  if (n >= 4) return ((load4(p) ^ load4(q)) | (load4(p + n - 4) ^ load4(q + n - 4))) == 0;
+  // 1 to 3 bytes: the first, the middle and the last cover them all.
+  return n == 0 || ((p[0] ^ q[0]) | (p[n / 2] ^ q[n / 2]) | (p[n - 1] ^ q[n - 1])) == 0;
+}
 
 }  // namespace
 
@@ -165,14 +193,23 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
   const int emptyBefore = static_cast<int>(emptyItemCoords.size());
   const MyDicInfo* dealt[kMaxSide * kMaxSide / 2];
   int placed = 0;
+  uint64_t seqSeen[4] = {};  // bit seq & 255: a pair of this deal has a seq with that low byte
+  const std::vector<MyDicInfo>* records = wordCount > 0 ? &words->Words() : nullptr;
   for (int w = 0; emptyBefore - 2 * placed > 1 && w < wordCount && 2 * placed < wantedCardCount; ++w) {
-    const MyDicInfo* info = words->_GetMyDicInfo(w);
+    // As TestWord::_GetMyDicInfo(w), with the list looked up once.
+    const size_t position = static_cast<size_t>(words->_wordsIndexs[static_cast<size_t>(w)]);
+    const MyDicInfo* info = position < records->size() ? &(*records)[position] : nullptr;
     if (!info) {
       engine::Log::Warningf("Molbane: word ", w, " of the round has no dictionary record; skipped");
       continue;
     }
     const int a = order[2 * placed], b = order[2 * placed + 1];
-    cells_.DealPair(info->seqNum, a, b);
+    // The board's pairs are this deal's alone: a seq can only repeat one of them when its low
+    // eight bits repeat theirs, so only then does DealPair look for it.
+    const uint64_t bit = uint64_t{1} << (info->seqNum & 63);
+    uint64_t& seen = seqSeen[(info->seqNum >> 6) & 3];
+    cells_.DealPair(info->seqNum, a, b, seen & bit);
+    seen |= bit;
     cells_.Occupy(a, true);
     cells_.Occupy(b, true);
     dealt[placed++] = info;
@@ -212,13 +249,14 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
   // The deal is done: the tiles take it.
   means_.resize(static_cast<size_t>(placed));
   DealMeanings(dealt, placed, means_.data());
+  usedItemCoords.resize(static_cast<size_t>(inPlayCount));
   for (int i = 0; i < inPlayCount; ++i) {
     const int c = inPlay[i];
     const Vec3Int cell = cells_.CellOf(c);
-    usedItemCoords.push_back(cell);
-    const MyDicInfo& info = *dealt[cells_.SlotAt(c)];
-    BoardItemWord* tile = ItemAt(cell);
-    tile->SetDealt(info.id, means_[static_cast<size_t>(cells_.SlotAt(c))], info.seqNum, cells_.IsWordAt(c),
+    usedItemCoords[static_cast<size_t>(i)] = cell;
+    const size_t slot = static_cast<size_t>(cells_.SlotAt(c));
+    BoardItemWord* tile = boardItems.At(cell);  // an interior cell
+    tile->SetDealt(dealtWords_[slot].word, means_[slot], dealt[slot]->seqNum, cells_.IsWordAt(c),
                    E_BoardItemState::Used);  // the label follows before the first frame is drawn
   }
   return true;
@@ -257,15 +295,16 @@ void Molbane::ChooseMeanings(const MyDicInfo* const* dealt, int count, std::stri
 // The same choice, with what it needs from the words kept between fills: the same draws, and
 // when every drawn piece is one that no other word of the deal can show (the usual deal), the
 // drawn pieces themselves, as TileTexts::ChooseApart keeps them.
-void Molbane::DealMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means) {
+void Molbane::DealMeanings(const MyDicInfo* const* dealt, int count, TileText* means) {
   if (count <= 0) return;
   bool same = static_cast<int>(dealtWords_.size()) == count && dealtDevice_ == BoardLanguage::device &&
               dealtGame_ == BoardLanguage::game;
   for (int i = 0; same && i < count; ++i) {
     const DealtWord& d = dealtWords_[static_cast<size_t>(i)];
     const MyDicInfo& w = *dealt[i];
-    same = d.info == &w && w.id.data() == d.idData && w.meanKorea.data() == d.meanData && w.id == d.id &&
-           w.meanKorea == d.meanKorea;
+    // All three tested (no branch per test): a record seldom differs.
+    same = (static_cast<int>(d.info == &w) & static_cast<int>(SameText(w.id, d.id)) &
+            static_cast<int>(SameText(w.meanKorea, d.meanKorea))) != 0;
   }
   if (!same) {
     dealtDevice_ = BoardLanguage::device;
@@ -275,8 +314,8 @@ void Molbane::DealMeanings(const MyDicInfo* const* dealt, int count, std::string
     for (int i = 0; i < count; ++i) {
       DealtWord& d = dealtWords_[static_cast<size_t>(i)];
       const MyDicInfo& w = *dealt[i];
-      d = {&w, w.id, w.meanKorea, w.id.data(), w.meanKorea.data(), {}, 0};
-      for (int p = 0, n = TileTexts::PieceCount(w); p < n; ++p) d.pieces.push_back(TileTexts::Piece(w, p));
+      d = {&w, w.id, w.meanKorea, TileText(w.id), {}, 0};
+      for (int p = 0, n = TileTexts::PieceCount(w); p < n; ++p) d.pieces.emplace_back(TileTexts::Piece(w, p));
     }
     // A piece is safe when no other word has it as its English word or as one of its pieces.
     for (int i = 0; i < count; ++i) {
@@ -308,7 +347,7 @@ void Molbane::DealMeanings(const MyDicInfo* const* dealt, int count, std::string
   }
   if (!TileTexts::ChooseApart(dealt, count, wanted, chosen) && count > 1)
     engine::Log::Warning("Molbane: the words of this round cannot all show different texts");
-  for (int i = 0; i < count; ++i) means[i] = TileTexts::Piece(*dealt[i], chosen[i]);
+  for (int i = 0; i < count; ++i) means[i] = TileText(TileTexts::Piece(*dealt[i], chosen[i]));
 }
 
 // One word beside those on the board: its piece is drawn like a deal's, and moves on to the
@@ -358,14 +397,20 @@ void Molbane::InterMingleInternal(engine::Rng* generator) {
 
 // The same re-deal on the cells alone (the fill's simulation): the same draws, the same swaps.
 void Molbane::RedealCells(engine::Rng& generator) {
-  int16_t used[kMaxSide * kMaxSide];
+  // The Used cells in row-major order: every cell is written and only a Used one kept, so the
+  // loops run the same number of rounds whatever the board holds.
+  int16_t used[BoardCells::kMaxSide * BoardCells::kMaxSide + 1];
   int count = 0;
-  for (int y = 0; y < cells_.Rows(); ++y)
-    for (uint64_t bits = cells_.UsedRow(y); bits; bits &= bits - 1)
-      used[count++] = static_cast<int16_t>(cells_.Index(std::countr_zero(bits), y));
+  for (int y = 0, cols = cells_.Cols(); y < cells_.Rows(); ++y) {
+    const uint64_t bits = cells_.UsedRow(y);
+    for (int x = 0; x < cols; ++x) {
+      used[count] = static_cast<int16_t>(cells_.Index(x, y));
+      count += static_cast<int>((bits >> x) & 1);
+    }
+  }
   Shuffle::Do(used, count, generator);
   const int swaps = count == 4 ? 1 : count / 2;
-  for (int i = 0; i < swaps; ++i) cells_.SwapContent(used[2 * i], used[2 * i + 1]);
+  for (int i = 0; i < swaps; ++i) cells_.SwapContent(used[2 * i], used[2 * i + 1], true);
 }
 
 void Molbane::ClearAndDestroy() {
@@ -524,58 +569,75 @@ Molbane::CellPair Molbane::FindOnePair(const std::vector<Vec3Int>& usedItems) co
   return {};
 }
 
-// The first pair in list order whose later tile is the partner of the earlier and connects:
-// their places in the list (the later one -1 when the partner is not in it).
-bool Molbane::FirstPairInList(const int16_t* list, int count, int& firstAt, int& secondAt) const {
+// The first pair in list order whose later tile is the partner of the earlier and connects,
+// over the places of the list still in play (bit p of `live`): the earlier one's place and the
+// later one's cell.
+bool Molbane::FirstPairInList(const int16_t* list, const uint64_t* live, int words, int& firstAt, int& second) const {
+  auto forEachLive = [&](int from, auto&& visit) {  // visit(place) -> stop
+    for (int w = from >> 6; w < words; ++w)
+      for (uint64_t bits = live[w] & (w == from >> 6 ? ~uint64_t{0} << (from & 63) : ~uint64_t{0}); bits;
+           bits &= bits - 1)
+        if (visit(w * 64 + std::countr_zero(bits))) return true;
+    return false;
+  };
   if (!cells_.Regular() || cells_.PairCount() > BoardCells::kIndices) {
-    for (int i = 0; i + 1 < count; ++i)
-      for (int j = i + 1; j < count; ++j)
+    return forEachLive(0, [&](int i) {
+      return forEachLive(i + 1, [&](int j) {
         if (cells_.Used(list[j]) && cells_.SeqAt(list[j]) == cells_.SeqAt(list[i]) &&
             cells_.IsWordAt(list[j]) != cells_.IsWordAt(list[i]) &&
             cells_.Connect(cells_.CellOf(list[i]), cells_.CellOf(list[j]), nullptr))
-          return firstAt = i, secondAt = j, true;
-    return false;
+          return firstAt = i, second = list[j], true;
+        return false;
+      });
+    });
   }
   // The list holds every Used cell, so a partner not met yet comes later in it. Only the two
   // tiles of a pair belong to it: the partner was met when the pair was.
   uint64_t met[BoardCells::kIndices / 64];
-  std::fill(met, met + (cells_.PairCount() + 63) / 64, 0);
-  for (int i = 0; i < count; ++i) {
-    const int a = list[i], s = cells_.SlotAt(a);
-    if (s < 0) continue;
-    const uint64_t bit = uint64_t{1} << (s & 63);
-    const bool partnerMet = met[s >> 6] & bit;
-    met[s >> 6] |= bit;
-    const int b = cells_.PartnerOf(a);
-    if (partnerMet || b == BoardCells::kNoCell || !cells_.Used(b)) continue;
-    if (cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr)) {
-      const int16_t* at = std::find(list + i + 1, list + count, static_cast<int16_t>(b));
-      return firstAt = i, secondAt = at == list + count ? -1 : static_cast<int>(at - list), true;
+  met[0] = 0;  // the usual board has at most 64 pairs: no fill call for one word
+  for (int w = 1, n = (cells_.PairCount() + 63) / 64; w < n; ++w) met[w] = 0;
+  for (int w = 0; w < words; ++w)
+    for (uint64_t bits = live[w]; bits; bits &= bits - 1) {
+      const int i = w * 64 + std::countr_zero(bits);
+      const int a = list[i], s = cells_.SlotAt(a);
+      if (s < 0) continue;
+      const uint64_t bit = uint64_t{1} << (s & 63);
+      const bool partnerMet = met[s >> 6] & bit;
+      met[s >> 6] |= bit;
+      const int b = cells_.PartnerOf(a);
+      if (partnerMet || b == BoardCells::kNoCell || !cells_.Used(b)) continue;
+      if (cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr)) return firstAt = i, second = b, true;
     }
-  }
   return false;
 }
 
-// The simulated play-through of a fill (see FillContents), on the cells alone.
+// The simulated play-through of a fill (see FillContents), on the cells alone. A pair that
+// comes off only clears its places' bits in the mask of live places (the rest keeps its
+// order); the list is closed up once at the end.
 int Molbane::SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount) {
   int redeals = 0;
-  for (int attempts = 2; attempts < capacity * 5 && inPlayCount > 0;) {
-    int i = 0, j = 0;
-    if (FirstPairInList(inPlay, inPlayCount, i, j)) {
-      const int a = inPlay[i], b = j >= 0 ? inPlay[j] : cells_.PartnerOf(a);
+  const int count = inPlayCount, words = (count + 63) / 64;
+  uint64_t live[kMaxSide * kMaxSide / 64];
+  for (int w = 0; w < words; ++w)
+    live[w] = w + 1 < words || count % 64 == 0 ? ~uint64_t{0} : (uint64_t{1} << (count % 64)) - 1;
+  // Where each cell of the list lies in it (only the listed cells' entries are read).
+  if (placeOf_.size() < static_cast<size_t>(BoardCells::kIndices)) placeOf_.resize(BoardCells::kIndices);
+  for (int p = 0; p < count; ++p) placeOf_[static_cast<size_t>(inPlay[p])] = static_cast<int16_t>(p);
+  int left = count;
+  for (int attempts = 2; attempts < capacity * 5 && left > 0;) {
+    int i = 0, b = 0;
+    if (FirstPairInList(inPlay, live, words, i, b)) {
+      const int a = inPlay[i];
       cells_.Occupy(a, false);
       cells_.Occupy(b, false);
       removed[removedCount++] = static_cast<int16_t>(a);
       removed[removedCount++] = static_cast<int16_t>(b);
-      // The rest keeps its order: the cells between the two move up one place, those after
-      // the second two places.
-      if (j < 0) {
-        std::copy(inPlay + i + 1, inPlay + inPlayCount, inPlay + i);
-        inPlayCount -= 1;
-      } else {
-        std::copy(inPlay + i + 1, inPlay + j, inPlay + i);
-        std::copy(inPlay + j + 1, inPlay + inPlayCount, inPlay + j - 1);
-        inPlayCount -= 2;
+      live[i >> 6] &= ~(uint64_t{1} << (i & 63));
+      --left;
+      const int j = placeOf_[static_cast<size_t>(b)];
+      if (j < count && inPlay[j] == b && ((live[j >> 6] >> (j & 63)) & 1)) {  // b is listed
+        live[j >> 6] &= ~(uint64_t{1} << (j & 63));
+        --left;
       }
     } else {
       RedealCells(*rnd);
@@ -583,5 +645,10 @@ int Molbane::SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16
       ++redeals;
     }
   }
+  // Closed up in order: a live place never lies before the place it moves to.
+  inPlayCount = 0;
+  for (int w = 0; w < words; ++w)
+    for (uint64_t bits = live[w]; bits; bits &= bits - 1)
+      inPlay[inPlayCount++] = inPlay[w * 64 + std::countr_zero(bits)];
   return redeals;
 }

@@ -202,10 +202,11 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   void ChooseMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means) const;
   // The same for a fill: what the choice needs from the round's words (their pieces, and which
   // pieces can clash with nothing) is kept while the words and languages stay the same.
-  void DealMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means);
-  // The first connectable pair in the list of cells, in list order, as places in the list:
-  // false when none.
-  bool FirstPairInList(const int16_t* list, int count, int& firstAt, int& secondAt) const;
+  void DealMeanings(const MyDicInfo* const* dealt, int count, TileText* means);
+  // The first connectable pair in the list of cells, in list order, over the places whose bit
+  // is set in `live` (`words` words): the first one's place in the list and the second one's
+  // cell; false when none.
+  bool FirstPairInList(const int16_t* list, const uint64_t* live, int words, int& firstAt, int& second) const;
   template <typename OnPair>
   void ScanPairs(OnPair&& onPair) const;  // onPair(a, b) -> keep scanning; every interior Used tile with every later one
   bool Interior(int index) const;
@@ -217,15 +218,15 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   engine::Vec3 tileScale_{1, 1, 1};     // the template's scale, restored on reuse
   BoardCells cells_;
   std::vector<int16_t> interior_;        // the interior cells in row-major order (the fill's start)
+  std::vector<int16_t> placeOf_;         // the simulation's place of each listed cell (others stale)
   std::vector<BoardItemWord*> mingleTiles_;
-  std::vector<std::string_view> means_;  // the fill's meanings, kept between fills
+  std::vector<TileText> means_;          // the fill's meanings, kept between fills
   // The round's words as the last fill dealt them (see DealMeanings).
   struct DealtWord {
     const MyDicInfo* info = nullptr;
     std::string id, meanKorea;           // the texts the pieces were taken from
-    const char* idData = nullptr;        // where they lay (the pieces point there)
-    const char* meanData = nullptr;
-    std::vector<std::string_view> pieces;  // into info's own texts
+    TileText word;                       // the English word, as the tiles show it
+    std::vector<TileText> pieces;
     uint64_t safe = 0;                   // bit p: piece p is no text another word can show
   };
   std::vector<DealtWord> dealtWords_;

@@ -65,7 +65,7 @@ inline constexpr std::string_view kUsedTextIds[] = {
     "Txid_LearnOpt_PracticeExplain", "Txid_LearnOpt_OfferCaption", "Txid_LearnOpt_OfferContent",
     "Txid_LearnOpt_OfferYes", "Txid_LearnOpt_OfferNo",
     // rounds of the learner's own words: the lobby's button, too few words
-    "Txid_Rounds_MyWords", "Txid_Rounds_MyWordsTooFew",
+    "Txid_Rounds_MyWords", "Txid_Rounds_MyWordsTooFew", "Txid_Rounds_MyWordsSuccess",
     // the hundred-word stages
     "Txid_Ui_Stage", "Txid_Ui_StageLocked", "Txid_Ui_StageCleared", "Txid_Ui_StageFailed", "Txid_Ui_StageBroken",
     // mistakes on the result screens; the review's lists, row counts and known toggle

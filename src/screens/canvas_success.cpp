@@ -69,6 +69,12 @@ void Canvas_Success::Show() {
   if (Canvas_Play::IsPractice(game.round)) {
     if (Text_Title) Text_Title->text = FormatText("{0} ( {1} )", {std::to_string(now), Text("Txid_LearnOpt_Practice")});
     if (Text_TitleExplain) Text_TitleExplain->text = Text("Txid_LearnOpt_PracticeExplain");
+  } else if (game.round && game.round->_testWord.IsDeck()) {
+    // The learner's own words are no step of the dictionary: apples, but the level stays.
+    if (Text_Title) Text_Title->text = FormatText("{0} ( {1} )", {std::to_string(now), Text("Txid_Rounds_MyWords")});
+    if (Text_TitleExplain)
+      Text_TitleExplain->text =
+          FormatText(Text("Txid_Rounds_MyWordsSuccess"), {std::to_string(QOR::PlayerInfo::_appleSuccessReward)});
   }
   const engine::Color red = RM::inst() ? RM::inst()->C_NaverCharRed : QOR::Palette::C_NaverCharRed;
   if (Text_ResultWords)

@@ -210,3 +210,34 @@ TEST_F(BoardFixture, BoardWordsNeverShowTheSameText) {
   }
   EXPECT_EQ(shownForBelly, (std::set<std::string>{"복부"}));  // 배 is the pear's only piece
 }
+
+// A tile's texts are its own: changing or dropping the word records leaves the dealt tiles as
+// they were, and the next deal shows the records as they are then, even a record changed in
+// place (same text buffer, new content).
+TEST_F(BoardFixture, BoardTextsOutliveTheirRecordsAndFollowTheirChanges) {
+  ASSERT_TRUE(Build(12, 4, 9, 31));
+  auto texts = [&] {
+    std::map<std::pair<int, bool>, std::string> out;
+    for (Vec3Int c : board->usedItemCoords) {
+      const BoardItemWord* t = board->ItemAt(c);
+      out[{t->seqNum, t->isEnglishWord}] = t->word.str() + "|" + t->mean.str();
+    }
+    return out;
+  };
+  const auto before = texts();
+  ASSERT_EQ(before.size(), 18u);
+  for (MyDicInfo& d : sheet.arr) {
+    d.id[0] = 'W';           // in place: the buffer stays
+    d.meanKorea += ",더";    // a second piece
+  }
+  EXPECT_EQ(texts(), before);
+  board->ClearContents();
+  ASSERT_TRUE(board->FillContents());
+  for (const auto& [key, text] : texts()) {
+    const std::string n = std::to_string(key.first);
+    EXPECT_TRUE(text == "Word" + n + "|뜻" + n || text == "Word" + n + "|더") << text;
+  }
+  const auto after = texts();
+  std::vector<MyDicInfo>().swap(sheet.arr);  // the records are gone; the tiles keep their texts
+  EXPECT_EQ(texts(), after);
+}

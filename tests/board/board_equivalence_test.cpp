@@ -117,7 +117,7 @@ class FillEquivalence : public BoardFixture {
     for (int y = 0; y < board->rowCount; ++y)
       for (int x = 0; x < board->colCount; ++x) {
         const BoardItemWord* t = board->ItemAt({x, y, 0});
-        d.texts.push_back(t->word + "|" + t->mean + "|" + std::to_string(t->seqNum) + (t->isEnglishWord ? "w" : "m") +
+        d.texts.push_back(t->word.str() + "|" + t->mean.str() + "|" + std::to_string(t->seqNum) + (t->isEnglishWord ? "w" : "m") +
                           std::to_string(static_cast<int>(E_BoardItemState(t->m_State))));
       }
     return d;
