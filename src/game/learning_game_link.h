@@ -4,9 +4,9 @@
 // time, which stands still while the game is paused); the record is committed into the
 // history once, when the round ends. It also deals the rounds of the learner's own words.
 //
-// Which rounds record: the rounds of the word level and the learner's own words. A match is a
-// race against another player (its pace says more about the other player than about the
-// words) and the maze is no board; neither records. Stage rounds do not record yet.
+// Which rounds record: the rounds of the word level, of the learner's own words and of the
+// stages. A match is a race against another player (its pace says more about the other player
+// than about the words) and the maze is no board; neither records.
 #pragma once
 #include <string>
 #include <unordered_map>

@@ -120,6 +120,7 @@ engine::Routine GM::StageRoutine(int stageNumber) {
     }
   }
   sr->_startTime = engine::Time::time();
+  learningLink.Open(*sr, sr->_startTime);
   co_await engine::WaitForSecondsRealtime(0.5f);
   if (Canvas_Fade::inst()) co_await Canvas_Fade::inst()->MaskScreenClose();
   flow_ = GameFlow::Round;
@@ -150,6 +151,8 @@ engine::Routine GM::StageRoutine(int stageNumber) {
     co_return;
   }
   const float seconds = sr->passTime();
+  // The stage's words go into the learner's history, in the write that keeps the stage's grade.
+  learningLink.Close(playerInfo.m_WordHistory, sr->_state == E_PlayResult::Fail);
   std::string message;
   if (sr->_state == E_PlayResult::Success) {
     const int grade = StageGrade(seconds, stage.m_ClearTime, sr->_searchUsed);
@@ -159,6 +162,7 @@ engine::Routine GM::StageRoutine(int stageNumber) {
                                                                    Canvas_StageSelect::GradeText(grade)});
     if (SM* sm = SM::inst()) sm->PlaySfx(sm->ac_SuccessWindowPresentOpen);
   } else {
+    SavePlayerData(playerInfo);
     message = Screens::FormatText(GetText("Txid_Ui_StageFailed"), {std::to_string(stageNumber)});
   }
   co_await engine::WaitForSeconds(0.5f);

@@ -154,6 +154,21 @@ TEST_F(RoundLearningGame, AWonRoundGoesIntoTheHistoryInTheWriteThatKeepsTheNewLe
   EXPECT_EQ(Get(h, levelWord).timedOut, 0);
 }
 
+TEST_F(RoundLearningGame, AClearedStageGoesIntoTheHistoryWithItsGrade) {
+  Boot();
+  gm->EnterStageMode(1);
+  ASSERT_TRUE(RunUntil([this] { return gm->CurrentFlow() == QOR::GameFlow::Round; }));
+  const std::vector<std::string> keys = gm->sr->_learning.Keys();
+  ASSERT_FALSE(keys.empty());
+  ASSERT_TRUE(ClearBoardByTouch());
+  ASSERT_TRUE(RunUntil([this] { return gm->sr->_state == E_PlayResult::Success && gm->sr->_learning.Committed(); }));
+  const WordHistory h = StoredHistory();
+  EXPECT_EQ(h.RoundNumber(), 1u);
+  EXPECT_EQ(h.size(), keys.size());
+  for (const std::string& key : keys) EXPECT_EQ(Get(h, key).cleared, 1) << key;
+  EXPECT_FALSE(gm->playerInfo.m_Stage_ClearInfo.empty()) << "saved in the same write as the grade";
+}
+
 TEST_F(RoundLearningGame, WithTheReviewOptionOnADueEarlierWordIsDealt) {
   Boot();
   const std::string early = GM::sheetMyDic->arr[5].id;
