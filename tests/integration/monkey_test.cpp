@@ -37,9 +37,10 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// 100,000 events in all, over several boots; a sanitizer build runs a fifth of them.
+// 100,000 events in all, over several boots; a sanitizer build runs two fifths of them (fewer
+// seeds' walks win a round, and the test must see the success screen).
 constexpr int kRuns = 4;
-constexpr int kEventsPerRun = (kSanitized ? 20000 : 100000) / kRuns;
+constexpr int kEventsPerRun = (kSanitized ? 40000 : 100000) / kRuns;
 // The longest closure of the root input gate a fade or a pop-up makes is the credits fade
 // (1 s); the pop-ups take 0.2 s. A gate closed past this is one nobody will open.
 constexpr double kGateStuckSeconds = 4;
