@@ -181,6 +181,9 @@ int main(int argc, char** argv) {
     std::printf("sounds %s %s\n", ok ? "written to" : "could not all be written to", o.writeSounds.c_str());
     return ok ? 0 : 1;
   }
+  // The dictionary's parse is the longest piece of loading: it runs beside everything up to
+  // the game manager's waking.
+  GM::ReadSheetsAhead();
   if (!o.dataDir.empty()) engine::Paths::SetUserData(o.dataDir);
   // A measurement plays a round of its own: it must neither read nor write the player's store.
   if (o.measure) {

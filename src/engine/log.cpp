@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-bool g_enabled = true;
+// Any thread may write (loading and speech work on their own threads): the switch is atomic,
+// and one lock covers the kept lines, the sink and stderr, so lines never interleave.
+std::atomic<bool> g_enabled{true};
 Log::Sink g_sink;
 
 struct RecentLines {
@@ -40,21 +42,20 @@ void Log::ClearRecent() {
 void Log::SetEnabled(bool on) { g_enabled = on; }
 bool Log::Enabled() { return g_enabled; }
 Log::Sink Log::SetSink(Sink sink) {
+  std::lock_guard<std::mutex> lock(Kept().mutex);
   std::swap(g_sink, sink);
   return sink;
 }
 
 void Log::Write(LogLevel level, const std::string& message) {
   if (!g_enabled && level != LogLevel::Error) return;
-  {
-    RecentLines& r = Kept();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.lines.push_back({level, message});
-    if (r.lines.size() > kRecentLines) r.lines.pop_front();
-    ++r.version;
-  }
+  RecentLines& r = Kept();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.lines.push_back({level, message});
+  if (r.lines.size() > kRecentLines) r.lines.pop_front();
+  ++r.version;
   if (g_sink) {
-    g_sink(level, message);
+    g_sink(level, message);  // a sink must not write to the log itself
     return;
   }
   const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";

@@ -27,7 +27,9 @@ class Log {
 
   static void SetEnabled(bool on);        // the debug-log switch (errors pass it)
   static bool Enabled();
-  static Sink SetSink(Sink sink);         // empty sink restores stderr; returns the one replaced
+  // Empty sink restores stderr; returns the one replaced. A sink is called under the log's lock
+  // (from whichever thread writes) and must not write to the log.
+  static Sink SetSink(Sink sink);
   static void Write(LogLevel level, const std::string& message);
 
   // The last kRecentLines lines written, oldest first; any thread may write meanwhile.

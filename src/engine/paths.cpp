@@ -1,9 +1,9 @@
 #include "engine/paths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -141,12 +141,20 @@ bool Paths::EnsureDir(const std::string& dir) {
 }
 
 bool Paths::ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  // Read in large pieces into room made at the file's size (the dictionary and the templates
+  // are read at every start); a file that changes size meanwhile is still read to its end.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::string text;
+  std::error_code ec;
+  if (const uintmax_t size = std::filesystem::file_size(path, ec); !ec && size <= (256u << 20))
+    text.reserve(static_cast<size_t>(size));
+  char chunk[16384];
+  while (const size_t got = std::fread(chunk, 1, sizeof chunk, f)) text.append(chunk, got);
+  const bool ok = !std::ferror(f);  // a folder, for one, opens but cannot be read
+  std::fclose(f);
+  if (ok) out = std::move(text);
+  return ok;
 }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "engine/resources.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/registry.h"
+#include "engine/template_read_ahead.h"
+#include "engine/threads.h"
 
 namespace engine {
 namespace {
@@ -25,21 +28,8 @@ struct Pending {
   const Json* node;  // the component's JSON (for reference overrides)
 };
 
-// Why a template path is refused, or empty when it is fine. A path names a file inside the
-// prefab folder, with "/" between folders: ".." steps, absolute paths and backslashes (a
-// folder separator elsewhere) could reach any file.
-std::string PathProblem(const std::string& path) {
-  if (path.empty()) return "the path is empty";
-  if (path.front() == '/') return "the path is absolute";
-  if (path.find('\\') != std::string::npos) return "the path holds a backslash";
-  for (size_t start = 0;;) {
-    const size_t slash = path.find('/', start);
-    if (path.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0)
-      return "the path steps out with \"..\"";
-    if (slash == std::string::npos) return {};
-    start = slash + 1;
-  }
-}
+// The read-ahead of the scene being loaded (see LoadScene), for Load to take templates from.
+TemplateReadAhead* g_readAhead = nullptr;
 
 class Builder {
  public:
@@ -203,22 +193,29 @@ void CopyTree(const GameObject* src, GameObject* dst, std::vector<Component*>& c
 
 const Prefab* Resources::Load(const std::string& path) {
   auto& cache = Cache();
-  if (const std::string problem = PathProblem(path); !problem.empty()) {
+  if (const std::string problem = TemplatePathProblem(path); !problem.empty()) {
     Log::Errorf("Resources.Load: refused '", path, "': ", problem, " (a template is named inside the prefab folder)");
     return nullptr;
   }
   if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-  std::string text;
   const std::string file = Paths::Assets() + "/prefabs/" + path + ".json";
-  if (!Paths::ReadFile(file, text)) {
+  std::optional<TemplateReadAhead::Read> read = g_readAhead ? g_readAhead->Take(path) : std::nullopt;
+  if (!read) {
+    read.emplace();
+    std::string text;
+    read->readable = Paths::ReadFile(file, text);
+    if (read->readable) read->root = ParseJson(text);
+  }
+  if (!read->readable) {
     Log::Errorf("Resources.Load: no template at '", path, "' (", file, ")");
     return nullptr;
   }
-  return FromText(path, text);
+  return Keep(path, std::move(read->root));
 }
 
-const Prefab* Resources::FromText(const std::string& path, const std::string& text) {
-  Json j = ParseJson(text);
+const Prefab* Resources::FromText(const std::string& path, const std::string& text) { return Keep(path, ParseJson(text)); }
+
+const Prefab* Resources::Keep(const std::string& path, Json j) {
   if (j.is_discarded() || !j.is_object()) {
     Log::Errorf("Resources: template '", path, "' is not a JSON object");
     return nullptr;
@@ -278,12 +275,23 @@ bool Resources::LoadScene(const std::string& file) {
     Log::Errorf("scene: ", file, " must be a JSON object with an \"objects\" list");
     return false;
   }
+  // The templates the scene names are read and parsed by workers while the roots are made.
+  std::optional<TemplateReadAhead> ahead;
+  if (kHaveThreads) {
+    std::vector<std::string> named;
+    for (const auto& node : j["objects"]) CollectNestedTemplates(node, named);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    ahead.emplace(Paths::Assets() + "/prefabs", named, std::clamp(cores - 1, 1, 4));
+    g_readAhead = &*ahead;
+  }
   // Every root is made before any is switched on, so creation work sees the whole scene.
   std::vector<std::unique_ptr<Builder>> builders;
   for (const auto& node : j["objects"]) {
     builders.push_back(std::make_unique<Builder>(file));
     if (!builders.back()->Make(node, nullptr, 0)) builders.pop_back();
   }
+  g_readAhead = nullptr;
+  ahead.reset();  // the scene is made: what the workers still read is not wanted now
   for (auto& b : builders) b->Finish();
   return true;
 }

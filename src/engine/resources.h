@@ -52,6 +52,10 @@ class Resources {
   // Builds one node (and below) from JSON; `where` names the source in log lines.
   static GameObject* Build(const Json& node, GameObject* parent, const std::string& where);
   static void ClearCache();
+
+ private:
+  // Keeps the parsed template `j` under `path`; null (logged) when it is not a JSON object.
+  static const Prefab* Keep(const std::string& path, Json j);
 };
 
 }  // namespace engine

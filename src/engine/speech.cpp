@@ -63,6 +63,7 @@ struct SpeechState {
 
   // The voice belongs to this thread alone while it runs.
   static void Run(Worker* w, Voice* voice) {
+    voice->Start();
     std::unique_lock<std::mutex> lock(w->mutex);
     while (true) {
       w->wake.wait(lock, [w] { return w->stop || !w->queue.empty(); });
@@ -129,6 +130,8 @@ void Speech::Install(std::unique_ptr<Voice> voice) {
   if (s.voice && s.voice->RunsOffMainThread()) {
     s.worker = std::make_unique<Worker>();
     s.worker->thread = std::thread(&SpeechState::Run, s.worker.get(), s.voice.get());
+  } else if (s.voice) {
+    s.voice->Start();
   }
 }
 

@@ -24,6 +24,9 @@ class Voice {
   // The spoken text as a clip (empty on failure, or when the voice plays it by itself).
   // `language` is a code such as "en".
   virtual AudioClip Synthesize(const std::string& text, const std::string& language) = 0;
+  // Called once before the first Synthesize, on the thread that makes the clips: a voice that
+  // takes time to start does it here, out of the way of the program's own start.
+  virtual void Start() {}
   // True when Synthesize may be called from a thread other than the main one (one thread at a
   // time, always the same one).
   virtual bool RunsOffMainThread() const { return false; }

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
+#include <system_error>
 
 #include "board/board_language.h"
 #include "board/camera_controller.h"
@@ -25,6 +27,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/speech.h"
+#include "engine/threads.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "progress/review_schedule.h"
@@ -71,13 +74,32 @@ struct GameSheets {
   SheetStageInfo stage;
   bool loaded = false;
 };
+// The sheets as read ahead by ReadSheetsAhead (the dictionary's parse is most of it).
+struct SheetsReadAhead {
+  UserDataSheet<TextInfo>::ReadAhead text;
+  UserDataSheet<MyDicInfo>::ReadAhead dictionary;
+  UserDataSheet<StageInfo>::ReadAhead stage;
+};
+std::future<SheetsReadAhead>& SheetsAhead() {
+  static std::future<SheetsReadAhead> ahead;
+  return ahead;
+}
+std::string SheetFile(const char* name) { return engine::Paths::Assets() + "/sheets/" + name; }
+
 GameSheets& Sheets() {
   static GameSheets s;
   if (!s.loaded) {
     s.loaded = true;
-    s.text.Load("text.tsv");
-    s.dictionary.Load("dictionary.tsv");
-    s.stage.Load("stage.tsv");
+    if (SheetsAhead().valid()) {
+      SheetsReadAhead ahead = SheetsAhead().get();
+      s.text.LoadReadAhead(std::move(ahead.text));
+      s.dictionary.LoadReadAhead(std::move(ahead.dictionary));
+      s.stage.LoadReadAhead(std::move(ahead.stage));
+    } else {
+      s.text.Load("text.tsv");
+      s.dictionary.Load("dictionary.tsv");
+      s.stage.Load("stage.tsv");
+    }
   }
   return s;
 }
@@ -88,6 +110,19 @@ constexpr float kForever = std::numeric_limits<float>::max();
 
 GM::GM() = default;
 GM::~GM() = default;
+
+void GM::ReadSheetsAhead() {
+  if (!engine::kHaveThreads || SheetsAhead().valid()) return;
+  try {
+    SheetsAhead() = std::async(std::launch::async, [text = SheetFile("text.tsv"), dictionary = SheetFile("dictionary.tsv"),
+                                                    stage = SheetFile("stage.tsv")] {
+      return SheetsReadAhead{UserDataSheet<TextInfo>::Read(text), UserDataSheet<MyDicInfo>::Read(dictionary),
+                             UserDataSheet<StageInfo>::Read(stage)};
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first GM reads them as it wakes.
+  }
+}
 
 void GM::Awake() {
   MonoSingletoneNet::Awake();

@@ -91,6 +91,9 @@ class GM : public QOR::MonoSingletoneNet<GM> {
 
   // Set before the scene loads (from the command line).
   static inline GMLaunchOptions launch;
+  // Starts reading and parsing the data sheets on another thread, once the assets folder is
+  // known; the first GM to wake takes them (and reads them itself when nothing was started).
+  static void ReadSheetsAhead();
 
   void Awake() override;
   void Start() override;

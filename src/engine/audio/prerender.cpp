@@ -4,9 +4,8 @@
 #include <deque>
 #include <mutex>
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#define MOLBANE_NO_THREADS 1
-#else
+#include "engine/threads.h"
+#ifndef MOLBANE_NO_THREADS
 #include <condition_variable>
 #include <thread>
 #endif

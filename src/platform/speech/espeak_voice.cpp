@@ -18,8 +18,19 @@ int Collect(short* wav, int count, espeak_EVENT*) {
 
 class EspeakVoice : public engine::Voice {
  public:
-  explicit EspeakVoice(int rate) : rate_(rate) {}
+  // espeak-ng starts here, on the speech service's worker thread (it reads its voice data and
+  // looks for a sound server it will not use: a few milliseconds the program's start is spared).
+  void Start() override {
+    rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+    if (rate_ <= 0) {
+      engine::Log::Warning("speech: espeak-ng could not start (is espeak-ng-data installed?); words are not spoken");
+      return;
+    }
+    espeak_SetSynthCallback(Collect);
+    espeak_SetParameter(espeakRATE, 150, 0);  // a little slower than normal: learners listen
+  }
   engine::AudioClip Synthesize(const std::string& text, const std::string& language) override {
+    if (rate_ <= 0) return {};
     if (language != voice_) {
       const std::string name = language == "en" ? "en-us" : language;
       if (espeak_SetVoiceByName(name.c_str()) != EE_OK) {
@@ -40,26 +51,17 @@ class EspeakVoice : public engine::Voice {
     }
     return engine::AudioClip::FromPcm16("speech", samples.data(), samples.size(), rate_, 1);
   }
-  // The speech service's worker thread then makes every clip: espeak-ng is used by that one
-  // thread alone after it has started here.
+  // The speech service's worker thread starts espeak-ng and makes every clip: espeak-ng is
+  // used by that one thread alone.
   bool RunsOffMainThread() const override { return true; }
 
  private:
-  int rate_;
+  int rate_ = 0;
   std::string voice_;
 };
 
 }  // namespace
 
-std::unique_ptr<engine::Voice> MakeEspeakVoice() {
-  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
-  if (rate <= 0) {
-    engine::Log::Warning("speech: espeak-ng could not start (is espeak-ng-data installed?); words are not spoken");
-    return nullptr;
-  }
-  espeak_SetSynthCallback(Collect);
-  espeak_SetParameter(espeakRATE, 150, 0);  // a little slower than normal: learners listen
-  return std::make_unique<EspeakVoice>(rate);
-}
+std::unique_ptr<engine::Voice> MakeEspeakVoice() { return std::make_unique<EspeakVoice>(); }
 
 }  // namespace platform
