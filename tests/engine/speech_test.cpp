@@ -17,10 +17,19 @@ using engine::AudioClip;
 using engine::Speech;
 
 // A voice whose every clip waits until the test lets it go; it records what it made and on
-// which threads.
+// which threads it started and made it.
 class GatedVoice : public engine::Voice {
  public:
   explicit GatedVoice(bool offMainThread) : off_(offMainThread) {}
+  void Start() override {
+    std::lock_guard<std::mutex> lock(m_);
+    threads_.insert(std::this_thread::get_id());
+    starts_ += made_.empty() && started_.empty() ? 1 : 100;  // 100: a start after a clip
+  }
+  int Starts() {
+    std::lock_guard<std::mutex> lock(m_);
+    return starts_;
+  }
   AudioClip Synthesize(const std::string& text, const std::string&) override {
     std::unique_lock<std::mutex> lock(m_);
     threads_.insert(std::this_thread::get_id());
@@ -55,6 +64,7 @@ class GatedVoice : public engine::Voice {
   std::mutex m_;
   std::condition_variable cv_;
   bool open_ = false;
+  int starts_ = 0;
   std::vector<std::string> started_, made_;
   std::set<std::thread::id> threads_;
 };
@@ -76,8 +86,9 @@ TEST_F(SpeechTest, SpeakReturnsWhileTheVoiceIsStillWorkingAndPlaysTheLastWordAsk
   ASSERT_TRUE(Speech::WaitIdle(5));
   EXPECT_TRUE(Speech::IsSpeaking());
   EXPECT_TRUE(Speech::IsReady("shop"));
-  EXPECT_EQ(voice->Threads().size(), 1u);
+  EXPECT_EQ(voice->Threads().size(), 1u);  // started and made every clip on the worker
   EXPECT_EQ(voice->Threads().count(std::this_thread::get_id()), 0u);
+  EXPECT_EQ(voice->Starts(), 1);
   Speech::Speak("", "en");  // an empty text stops the speech
   EXPECT_FALSE(Speech::IsSpeaking());
 }
@@ -109,6 +120,7 @@ TEST_F(SpeechTest, AMainThreadVoiceIsCalledAtOnceAndNeverAskedToPrepare) {
   Speech::Speak("shop", "en");
   EXPECT_EQ(voice->Made(), (std::vector<std::string>{"shop"}));
   EXPECT_EQ(voice->Threads().count(std::this_thread::get_id()), 1u);
+  EXPECT_EQ(voice->Starts(), 1);  // started as it was installed
   EXPECT_TRUE(Speech::IsSpeaking());
 }
 
