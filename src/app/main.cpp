@@ -53,6 +53,7 @@
 #include <chrono>
 #include <thread>
 #ifdef MOLBANE_HAVE_SDL
+#include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_backend.h"
 #endif
@@ -184,6 +185,11 @@ int main(int argc, char** argv) {
   // The dictionary's parse is the longest piece of loading: it runs beside everything up to
   // the game manager's waking.
   GM::ReadSheetsAhead();
+#ifdef MOLBANE_HAVE_SDL
+  // A run that draws (a window, a screenshot, a measurement) has its fonts readied meanwhile.
+  const bool willDraw = o.measure || !o.screenshot.empty() || (!o.headless && o.dumpDrawList.empty() && HaveDisplay());
+  if (willDraw && (o.importWords.empty() || o.autoplayRounds > 0)) platform::sdl::FontLibrary::PrepareAhead();
+#endif
   if (!o.dataDir.empty()) engine::Paths::SetUserData(o.dataDir);
   // A measurement plays a round of its own: it must neither read nor write the player's store.
   if (o.measure) {

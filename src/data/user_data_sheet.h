@@ -96,48 +96,12 @@ class UserDataSheet : public AssetSingletone<UserDataSheet<T>> {
     dic = std::move(built);
   }
 
-  // `arr` <- the record type's parser applied to `InfoTextAsset` (or the records read ahead,
-  // see LoadReadAhead); empty when the parse fails.
+  // `arr` <- the record type's parser applied to `InfoTextAsset`; empty when the parse fails.
   virtual void DataPaser() {
     lastFault = {};
-    std::optional<std::vector<T>> records;
-    if (readAhead_) {
-      records = std::move(readAhead_->records);
-      lastFault = readAhead_->fault;
-      readAhead_.reset();
-    } else {
-      const std::string* file = InfoTextAsset ? &*InfoTextAsset : nullptr;
-      records = T{}.GetParser()(file, &lastFault);
-    }
+    const std::string* file = InfoTextAsset ? &*InfoTextAsset : nullptr;
+    std::optional<std::vector<T>> records = T{}.GetParser()(file, &lastFault);
     arr = records ? std::move(*records) : std::vector<T>{};
-  }
-
-  // A sheet file read and parsed ahead. Reading ahead touches nothing but the file and the log,
-  // so it may run on another thread while the program starts; LoadReadAhead then finishes the
-  // load on the thread that uses the sheet, with the same records, log lines and result as
-  // LoadFromFile.
-  struct ReadAhead {
-    std::string path;
-    bool readable = false;
-    std::optional<std::vector<T>> records;
-    SheetFault fault;
-  };
-  static ReadAhead Read(const std::string& path) {
-    ReadAhead ahead;
-    ahead.path = path;
-    std::string text;
-    ahead.readable = engine::Paths::ReadFile(path, text);
-    ahead.records = T{}.GetParser()(ahead.readable ? &text : nullptr, &ahead.fault);
-    return ahead;
-  }
-  bool LoadReadAhead(ReadAhead ahead) {
-    const bool readable = ahead.readable;
-    if (!readable) engine::Log::Errorf("Sheet : cannot read ", ahead.path);
-    InfoTextAsset.reset();
-    readAhead_ = std::move(ahead);
-    DataPaser();
-    OnEnable();
-    return readable && !arr.empty();
   }
 
   // Takes `text` as the source, parses it and enables the sheet. True when records were read.
@@ -170,7 +134,4 @@ class UserDataSheet : public AssetSingletone<UserDataSheet<T>> {
     auto it = dic.find(id);
     return it == dic.end() ? nullptr : it->second;
   }
-
- private:
-  std::optional<ReadAhead> readAhead_;  // taken by the next DataPaser
 };

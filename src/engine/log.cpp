@@ -12,6 +12,7 @@ namespace {
 // and one lock covers the kept lines, the sink and stderr, so lines never interleave.
 std::atomic<bool> g_enabled{true};
 Log::Sink g_sink;
+thread_local std::vector<LogEntry>* t_held = nullptr;  // this thread's held lines (HoldThisThread)
 
 struct RecentLines {
   std::mutex mutex;
@@ -47,7 +48,23 @@ Log::Sink Log::SetSink(Sink sink) {
   return sink;
 }
 
+void Log::HoldThisThread() {
+  if (!t_held) t_held = new std::vector<LogEntry>();
+}
+
+std::vector<LogEntry> Log::TakeHeld() {
+  std::vector<LogEntry> held;
+  if (t_held) held.swap(*t_held);
+  delete t_held;
+  t_held = nullptr;
+  return held;
+}
+
 void Log::Write(LogLevel level, const std::string& message) {
+  if (t_held) {
+    t_held->push_back({level, message});
+    return;
+  }
   if (!g_enabled && level != LogLevel::Error) return;
   RecentLines& r = Kept();
   std::lock_guard<std::mutex> lock(r.mutex);

@@ -31,6 +31,11 @@ class Log {
   // (from whichever thread writes) and must not write to the log.
   static Sink SetSink(Sink sink);
   static void Write(LogLevel level, const std::string& message);
+  // Lines this thread writes from now on are held back (neither written nor kept) until
+  // TakeHeld, which ends the holding and returns them. Work moved to a worker thread only for
+  // speed has them written by the thread that waits for it, when they would have been said.
+  static void HoldThisThread();
+  static std::vector<LogEntry> TakeHeld();
 
   // The last kRecentLines lines written, oldest first; any thread may write meanwhile.
   static constexpr size_t kRecentLines = 200;

@@ -74,31 +74,32 @@ struct GameSheets {
   SheetStageInfo stage;
   bool loaded = false;
 };
-// The sheets as read ahead by ReadSheetsAhead (the dictionary's parse is most of it).
-struct SheetsReadAhead {
-  UserDataSheet<TextInfo>::ReadAhead text;
-  UserDataSheet<MyDicInfo>::ReadAhead dictionary;
-  UserDataSheet<StageInfo>::ReadAhead stage;
-};
-std::future<SheetsReadAhead>& SheetsAhead() {
-  static std::future<SheetsReadAhead> ahead;
+// Reading and parsing the sheets (the dictionary's parse is most of it), on the thread that
+// started it: ReadSheetsAhead's worker, or the first GM to wake when nothing was started.
+void LoadSheets(GameSheets& s) {
+  s.text.Load("text.tsv");
+  s.dictionary.Load("dictionary.tsv");
+  s.stage.Load("stage.tsv");
+}
+GameSheets& SheetObjects() {
+  static GameSheets s;
+  return s;
+}
+// The worker loading the sheets ahead; the sheets are its own until it is waited for. What it
+// logs comes with it, to be written as the GM wakes (when its own load would have said it).
+std::future<std::vector<engine::LogEntry>>& SheetsAhead() {
+  static std::future<std::vector<engine::LogEntry>> ahead;
   return ahead;
 }
-std::string SheetFile(const char* name) { return engine::Paths::Assets() + "/sheets/" + name; }
 
 GameSheets& Sheets() {
-  static GameSheets s;
+  GameSheets& s = SheetObjects();
   if (!s.loaded) {
     s.loaded = true;
     if (SheetsAhead().valid()) {
-      SheetsReadAhead ahead = SheetsAhead().get();
-      s.text.LoadReadAhead(std::move(ahead.text));
-      s.dictionary.LoadReadAhead(std::move(ahead.dictionary));
-      s.stage.LoadReadAhead(std::move(ahead.stage));
+      for (const engine::LogEntry& line : SheetsAhead().get()) engine::Log::Write(line.level, line.text);
     } else {
-      s.text.Load("text.tsv");
-      s.dictionary.Load("dictionary.tsv");
-      s.stage.Load("stage.tsv");
+      LoadSheets(s);
     }
   }
   return s;
@@ -112,15 +113,16 @@ GM::GM() = default;
 GM::~GM() = default;
 
 void GM::ReadSheetsAhead() {
-  if (!engine::kHaveThreads || SheetsAhead().valid()) return;
+  GameSheets& s = SheetObjects();  // made here: the sheets register themselves as they are made
+  if (!engine::kHaveThreads || s.loaded || SheetsAhead().valid()) return;
   try {
-    SheetsAhead() = std::async(std::launch::async, [text = SheetFile("text.tsv"), dictionary = SheetFile("dictionary.tsv"),
-                                                    stage = SheetFile("stage.tsv")] {
-      return SheetsReadAhead{UserDataSheet<TextInfo>::Read(text), UserDataSheet<MyDicInfo>::Read(dictionary),
-                             UserDataSheet<StageInfo>::Read(stage)};
+    SheetsAhead() = std::async(std::launch::async, [&s] {
+      engine::Log::HoldThisThread();
+      LoadSheets(s);
+      return engine::Log::TakeHeld();
     });
   } catch (const std::system_error&) {
-    // No thread to be had: the first GM reads them as it wakes.
+    // No thread to be had: the first GM loads them as it wakes.
   }
 }
 

@@ -91,8 +91,9 @@ class GM : public QOR::MonoSingletoneNet<GM> {
 
   // Set before the scene loads (from the command line).
   static inline GMLaunchOptions launch;
-  // Starts reading and parsing the data sheets on another thread, once the assets folder is
-  // known; the first GM to wake takes them (and reads them itself when nothing was started).
+  // Starts loading the data sheets on another thread, once the assets folder is known. Until
+  // the first GM wakes and waits for them, nothing else may touch a dictionary, text or stage
+  // sheet (their registration is not guarded). Without it, that GM loads them itself.
   static void ReadSheetsAhead();
 
   void Awake() override;

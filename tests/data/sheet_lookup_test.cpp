@@ -1,8 +1,6 @@
 // Language lookups of the sheets and the one-registered-instance rule of sheet assets.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -94,43 +92,6 @@ TEST(UserDataSheet, FailedParseOrMissingFileLeavesNoRecords) {
   EXPECT_FALSE(sheet.LoadFromFile("/nonexistent/dictionary.tsv"));
   EXPECT_TRUE(log.Contains("/nonexistent/dictionary.tsv"));
   EXPECT_TRUE(sheet.arr.empty());
-}
-
-// A sheet read ahead (on another thread at start-up) ends as the same load from the file would:
-// the same records, fault, result and log line.
-TEST(UserDataSheet, ReadAheadLoadsAsTheFileWould) {
-  const std::string file = ::testing::TempDir() + "/read_ahead_dictionary.tsv";
-  const std::string good = "#\tapple\t1\tN\t0\t사과\ta\tb\tc\td\r\n#\tpear\t1\tN\t0\t배\ta\tb\tc\td";
-  const std::string broken = "#\tapple\tone\tN\t0\t사과\ta\tb\tc\td";
-  for (const std::string* text : {&good, &broken, static_cast<const std::string*>(nullptr)}) {
-    std::remove(file.c_str());
-    if (text) std::ofstream(file, std::ios::binary) << *text;
-    // One sheet at a time: each is then the registered one and builds its id lookup.
-    struct Result {
-      bool loaded;
-      std::string said, ids, fault;
-      size_t lookup;
-    };
-    auto load = [&](auto how) {
-      engine::LogCapture log;
-      SheetMyDic sheet;
-      Result r{how(sheet), "", "", "", 0};
-      for (const MyDicInfo& info : sheet.arr) r.ids += info.id + ",";
-      r.fault = std::to_string(sheet.lastFault.line) + " " + sheet.lastFault.message;
-      r.lookup = sheet.dic.size();
-      r.said = log.Text();
-      return r;
-    };
-    const Result direct = load([&](SheetMyDic& s) { return s.LoadFromFile(file); });
-    const Result ahead = load([&](SheetMyDic& s) { return s.LoadReadAhead(UserDataSheet<MyDicInfo>::Read(file)); });
-    EXPECT_EQ(ahead.loaded, direct.loaded);
-    EXPECT_EQ(ahead.said, direct.said);
-    EXPECT_EQ(ahead.ids, direct.ids);
-    EXPECT_EQ(ahead.fault, direct.fault);
-    EXPECT_EQ(ahead.lookup, direct.lookup);
-    if (text == &good) EXPECT_EQ(ahead.ids, "apple,pear,");
-  }
-  std::remove(file.c_str());
 }
 
 // Days and months are ids with a capital: the parser keeps them as written, so "May" (the

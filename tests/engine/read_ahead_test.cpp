@@ -123,4 +123,24 @@ TEST(Log, LinesFromSeveralThreadsArriveWhole) {
   EXPECT_EQ(seen.count("thread 3 line 299 of this test"), 1u);
 }
 
+// A worker's held lines reach the log only when the waiting thread writes them, under the
+// switch as it is then: the game switches the debug log off before it waits for its sheets.
+TEST(Log, HeldLinesAreWrittenWhenAndWhereTheyAreHandedOver) {
+  engine::LogCapture log;
+  std::vector<engine::LogEntry> held;
+  std::thread([&] {
+    engine::Log::HoldThisThread();
+    engine::Log::Info("loaded the sheet");
+    engine::Log::Error("a broken record");
+    held = engine::Log::TakeHeld();
+    engine::Log::Info("after the hold");
+  }).join();
+  EXPECT_EQ(log.Text(), "after the hold\n");
+  ASSERT_EQ(held.size(), 2u);
+  engine::Log::SetEnabled(false);
+  for (const auto& line : held) engine::Log::Write(line.level, line.text);
+  engine::Log::SetEnabled(true);
+  EXPECT_EQ(log.Text(), "after the hold\na broken record\n");
+}
+
 }  // namespace

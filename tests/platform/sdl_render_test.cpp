@@ -478,6 +478,23 @@ TEST(Fonts, OnlyTheFacesTheTextNeedsAreOpened) {
   if (fonts.FaceFor(kana, true) == FontLibrary::kJapanese) EXPECT_EQ(fonts.OpenFontCount(), 3);
 }
 
+// A library prepared on another thread (its faces opened and warmed at one size) draws every
+// label pixel for pixel as one made on the spot: warming changes when the hinter measures a
+// face, not what it draws.
+TEST(Fonts, APreparedLibraryDrawsAsAFreshOne) {
+  if (!HaveHangulFont()) GTEST_SKIP() << "no Hangul font installed (fonts-nanum)";
+  LogCapture quiet;
+  DrawList l = NewList();
+  AddText(l, {4, 4, 300, 60}, "Molbane", {1, 1, 1, 1}, 48).bold = true;
+  AddText(l, {4, 70, 300, 30}, "단어와 뜻을 이어 보세요", {0.9f, 0.8f, 0.2f, 1}, 18);
+  AddText(l, {4, 100, 300, 30}, "apple 사과, 3 / 9", {1, 0.5f, 0.7f, 1}, 22).bold = true;
+  const Image fresh = Render(l);
+  platform::sdl::FontLibrary::PrepareAhead();
+  const Image prepared = Render(l);  // the screenshot's renderer takes the prepared library
+  EXPECT_EQ(platform::sdl::FontLibrary::TakePrepared(), nullptr);
+  EXPECT_TRUE(prepared.rgba == fresh.rgba);
+}
+
 }  // namespace
 
 #endif  // MOLBANE_HAVE_SDL

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <system_error>
 #include <vector>
 #include <fcntl.h>
 #include <strings.h>
@@ -182,6 +184,35 @@ FontLibrary::FontLibrary() {
   }
   ttfReady_ = true;
   if (!Resolve(kPrimary)) engine::Log::Error("no usable font found; text is not drawn");
+}
+
+namespace {
+std::future<std::unique_ptr<FontLibrary>>& Prepared() {
+  static std::future<std::unique_ptr<FontLibrary>> prepared;
+  return prepared;
+}
+}  // namespace
+
+void FontLibrary::PrepareAhead() {
+  if (Prepared().valid()) return;
+  try {
+    Prepared() = std::async(std::launch::async, [] {
+      auto fonts = std::make_unique<FontLibrary>();
+      for (bool bold : {false, true})
+        if (TTF_Font* f = fonts->Get(kPrimary, bold, 16)) {
+          int w = 0, h = 0;
+          TTF_SizeUTF8(f, "Aa가", &w, &h);
+        }
+      return fonts;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the renderer makes its library when it starts.
+  }
+}
+
+std::unique_ptr<FontLibrary> FontLibrary::TakePrepared() {
+  if (!Prepared().valid()) return nullptr;
+  return Prepared().get();
 }
 
 FontLibrary::~FontLibrary() {

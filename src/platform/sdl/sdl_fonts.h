@@ -5,6 +5,7 @@
 // there. Each face and weight is one SDL_ttf font, resized to whatever pixel size is drawn.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -45,6 +46,13 @@ class FontLibrary {
 
   FontLibrary();            // initialises SDL_ttf and finds the primary font (logs what it lacks)
   ~FontLibrary();
+
+  // Starts making a library on another thread, its primary faces opened and warmed (FreeType's
+  // hinter measures a face once, on its first Latin and first Hangul glyph: a few milliseconds
+  // of a first frame), while the program loads. The first TakePrepared gets it, waiting for it
+  // if need be; null when none was started. The library is the taker's alone from then on.
+  static void PrepareAhead();
+  static std::unique_ptr<FontLibrary> TakePrepared();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 

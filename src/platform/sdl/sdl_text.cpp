@@ -64,8 +64,10 @@ engine::FontMetrics TtfMeasurer::Metrics(int face, bool bold, int px) {
           static_cast<float>(TTF_FontLineSkip(f))};
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer), now_(NowSeconds()) {
-  if (fonts_.HasAnyFont()) engine::Log::Infof("fonts: ", fonts_.Describe());
+TextRenderer::TextRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), fonts_(FontLibrary::TakePrepared()), now_(NowSeconds()) {
+  if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
+  if (fonts_->HasAnyFont()) engine::Log::Infof("fonts: ", fonts_->Describe());
 }
 
 TextRenderer::~TextRenderer() { Forget(); }
@@ -77,7 +79,7 @@ void TextRenderer::Forget() {
 }
 
 SDL_Surface* TextRenderer::Render(const engine::DrawCmd& cmd, float alphaScale) {
-  TtfMeasurer measurer(fonts_);
+  TtfMeasurer measurer(*fonts_);
   if (!measurer.Font(0, cmd.bold, engine::TextPixels(cmd.fontSize))) return nullptr;
   const engine::TextBlock block = engine::LayOutText(cmd, measurer);
   if (block.malformed)
@@ -119,7 +121,7 @@ SDL_Surface* TextRenderer::Render(const engine::DrawCmd& cmd, float alphaScale) 
 }
 
 void TextRenderer::Draw(const engine::DrawCmd& cmd) {
-  if (cmd.spans.empty() || !fonts_.HasAnyFont()) return;
+  if (cmd.spans.empty() || !fonts_->HasAnyFont()) return;
   if (!(cmd.fontSize > 0) || !std::isfinite(cmd.fontSize)) {
     WarnOnce("text with font size " + std::to_string(cmd.fontSize) + " is not drawn: " + cmd.source);
     return;

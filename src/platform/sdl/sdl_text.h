@@ -47,7 +47,7 @@ class TextRenderer {
   // the frame just finished); call once per frame.
   void EndFrame();
   void Forget();  // drops every cached texture
-  bool HasHangulFont() const { return fonts_.HasHangul(); }
+  bool HasHangulFont() const { return fonts_->HasHangul(); }
   size_t CachedCount() const { return cache_.size(); }
   size_t CachedBytes() const { return bytes_; }
   static constexpr size_t kBudgetBytes = 8u << 20;
@@ -63,7 +63,7 @@ class TextRenderer {
   SDL_Surface* Render(const engine::DrawCmd& cmd, float alphaScale);
 
   SDL_Renderer* renderer_;
-  FontLibrary fonts_;
+  std::unique_ptr<FontLibrary> fonts_;  // the one prepared ahead, when there is one
   std::unordered_map<std::string, Entry> cache_;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;  // counts EndFrame calls
