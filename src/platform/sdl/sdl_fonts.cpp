@@ -10,11 +10,7 @@
 #include <optional>
 #include <system_error>
 #include <vector>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -132,12 +128,12 @@ bool IsFace(TTF_Font* f, const char* family, const std::vector<char32_t>& covers
 
 // The face of `path` whose family is `family` and that covers `covers`, opened at `pixels`
 // (the caller owns it); nullptr when the file is missing or holds no such face.
-TTF_Font* OpenKnown(MappedFontFiles& mapped, const char* path, const char* family, const std::vector<char32_t>& covers,
-                    bool bold, int pixels, int& index) {
+TTF_Font* OpenKnown(const char* path, const char* family, const std::vector<char32_t>& covers, bool bold, int pixels,
+                    int& index) {
   if (!Readable(path)) return nullptr;
   long faces = 1;
   for (long i = 0; i < faces && i < 32; ++i) {
-    TTF_Font* f = mapped.Open(path, pixels, static_cast<int>(i));
+    TTF_Font* f = TTF_OpenFontIndex(path, pixels, i);
     if (!f) return nullptr;
     faces = TTF_FontFaces(f);
     if (IsFace(f, family, covers, bold)) {
@@ -150,30 +146,6 @@ TTF_Font* OpenKnown(MappedFontFiles& mapped, const char* path, const char* famil
 }
 
 }  // namespace
-
-MappedFontFiles::~MappedFontFiles() {
-  for (auto& [path, file] : files_)
-    if (file.data) munmap(file.data, file.size);
-}
-
-TTF_Font* MappedFontFiles::Open(const std::string& path, int pixels, int index) {
-  auto it = files_.find(path);
-  if (it == files_.end()) {
-    Mapping file;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
-      void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-      if (data != MAP_FAILED) file = {data, static_cast<size_t>(st.st_size)};
-    }
-    if (fd >= 0) close(fd);
-    it = files_.emplace(path, file).first;
-  }
-  const Mapping& file = it->second;
-  if (!file.data) return TTF_OpenFontIndex(path.c_str(), pixels, index);
-  SDL_RWops* rw = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
-  return rw ? TTF_OpenFontIndexRW(rw, 1, pixels, index) : nullptr;
-}
 
 FontLibrary::FontLibrary() {
   for (int i = 0; i < 3; ++i) faces_[i].name = kFaceNames[i];
@@ -228,7 +200,7 @@ bool FontLibrary::FindFiles(int index) {
   const KnownFace& known = kKnown[index];
   const std::vector<char32_t>& covers = kCovers[index];
   int at = 0;
-  if (TTF_Font* f = OpenKnown(mapped_, known.regular, known.family, covers, false, 16, at)) {
+  if (TTF_Font* f = OpenKnown(known.regular, known.family, covers, false, 16, at)) {
     face.fonts[0] = f;
     face.pixels[0] = 16;
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -299,12 +271,12 @@ TTF_Font* FontLibrary::Open(Face& face, bool bold, int pixels) {
     face.knownBold = false;
     const int index = static_cast<int>(&face - faces_);
     int at = 0;
-    font = OpenKnown(mapped_, face.bold.path.c_str(), kKnown[index].family, kCovers[index], true, pixels, at);
+    font = OpenKnown(face.bold.path.c_str(), kKnown[index].family, kCovers[index], true, pixels, at);
     if (font) face.bold.index = at;
     else face.bold = FontFile{face.regular.path, face.regular.index, true};
   }
   const FontFile& file = bold ? face.bold : face.regular;
-  if (!font) font = mapped_.Open(file.path, pixels, file.index);
+  if (!font) font = TTF_OpenFontIndex(file.path.c_str(), pixels, file.index);
   if (!font) {
     engine::Log::Warningf("font ", file.path, " could not be opened: ", TTF_GetError());
     return nullptr;

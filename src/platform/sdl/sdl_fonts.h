@@ -19,27 +19,6 @@ struct FontFile {
   bool fakeBold = false;    // no bold file: the regular one drawn with a bold style
 };
 
-// Font files mapped into memory, once for every size and weight opened from them: FreeType then
-// reads each glyph from memory instead of seeking in and reading the file for it.
-class MappedFontFiles {
- public:
-  MappedFontFiles() = default;
-  ~MappedFontFiles();  // unmaps: every font opened from the files must be closed by then
-  MappedFontFiles(const MappedFontFiles&) = delete;
-  MappedFontFiles& operator=(const MappedFontFiles&) = delete;
-
-  // Face `index` of the file at `path`, sized `pixels`; from the file itself when it cannot be
-  // mapped. Null when SDL_ttf cannot open it.
-  TTF_Font* Open(const std::string& path, int pixels, int index);
-
- private:
-  struct Mapping {
-    void* data = nullptr;
-    size_t size = 0;
-  };
-  std::unordered_map<std::string, Mapping> files_;
-};
-
 class FontLibrary {
  public:
   static constexpr int kPrimary = 0, kJapanese = 1, kChinese = 2;
@@ -84,7 +63,6 @@ class FontLibrary {
   bool FindFiles(int face);     // known files first, then fontconfig
   TTF_Font* Open(Face& face, bool bold, int pixels);
 
-  MappedFontFiles mapped_;  // outlives the fonts, which are closed in the destructor's body
   Face faces_[3];
   bool hasHangul_ = false;
   bool ttfReady_ = false;
