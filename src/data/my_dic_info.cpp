@@ -125,14 +125,15 @@ std::optional<std::vector<MyDicInfo>> MyDicInfo::Paser(const std::string* file, 
     Fail(fault, 0, "no sheet text");
     return std::nullopt;
   }
-  std::vector<SheetLine> lines = SheetRecordLines(*file);
   std::vector<MyDicInfo> records;
-  records.reserve(lines.size());
-  for (const SheetLine& line : lines) {
+  bool ok = true;
+  ForEachSheetRecordLine(*file, [&](const SheetLine& line) {
+    if (!ok) return;
     std::optional<MyDicInfo> info = ParseRecord(line, static_cast<int32_t>(records.size()), fault);
-    if (!info) return std::nullopt;
-    records.push_back(std::move(*info));
-  }
+    if (info) records.push_back(std::move(*info));
+    else ok = false;
+  });
+  if (!ok) return std::nullopt;
   return records;
 }
 

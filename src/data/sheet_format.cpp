@@ -19,24 +19,7 @@ std::vector<std::string_view> SplitSheetLines(std::string_view text, LineEnds en
 
 std::vector<SheetLine> SheetRecordLines(std::string_view text) {
   std::vector<SheetLine> records;
-  std::vector<std::string_view> lines = SplitSheetLines(text);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    if (line.size() < 1 || line[0] != '#' || (line.size() > 1 && line[1] != '\t')) continue;
-    SheetLine record;
-    record.number = static_cast<int>(i) + 1;
-    size_t start = 0;
-    for (;;) {
-      size_t tab = line.find('\t', start);
-      if (tab == std::string_view::npos) {
-        record.cols.push_back(line.substr(start));
-        break;
-      }
-      record.cols.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    records.push_back(std::move(record));
-  }
+  ForEachSheetRecordLine(text, [&](const SheetLine& line) { records.push_back(line); });
   return records;
 }
 

@@ -31,6 +31,29 @@ enum class LineEnds { CrLf, Any };
 // Every line of the text, split at its line ends; empty lines stay, and so does the empty
 // piece after a last line end.
 std::vector<std::string_view> SplitSheetLines(std::string_view text, LineEnds ends = LineEnds::CrLf);
+// Calls `each(line)` for every record line of the text, in file order. One SheetLine serves
+// every call (its columns are views into the text), so reading a sheet leaves no lines behind.
+template <typename Each>
+void ForEachSheetRecordLine(std::string_view text, Each&& each) {
+  SheetLine record;
+  int number = 0;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = text.find("\r\n", start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    ++number;
+    start = end == std::string_view::npos ? text.size() + 1 : end + 2;
+    if (line.empty() || line[0] != '#' || (line.size() > 1 && line[1] != '\t')) continue;
+    record.number = number;
+    record.cols.clear();
+    for (size_t from = 0;;) {
+      const size_t tab = line.find('\t', from);
+      record.cols.push_back(line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
+    }
+    each(static_cast<const SheetLine&>(record));
+  }
+}
 // The record lines of the text, in file order.
 std::vector<SheetLine> SheetRecordLines(std::string_view text);
 // A decimal 32-bit signed integer with an optional sign and surrounding white space.

@@ -34,6 +34,7 @@ TemplateReadAhead::TemplateReadAhead(std::string folder, const std::vector<std::
   // (the builder meets them in scene order, mostly long after they are done).
   std::vector<std::pair<uintmax_t, std::string>> bySize;
   for (const std::string& path : paths) {
+    if (!TemplatePathProblem(path).empty()) continue;
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(FileOf(path), ec);
     bySize.emplace_back(ec ? 0 : size, path);
