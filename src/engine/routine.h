@@ -124,6 +124,10 @@ struct WaitForSecondsRealtime : detail::WaitBase {
   void await_suspend(Routine::Handle h) const;
 };
 
+// GCC 12 destroys the temporaries of a co_await operand twice: a predicate lambda written inside
+// the co_await may capture only what has no destructor (`this`, pointers, numbers). Keep a
+// shared_ptr, Weak or string in a named local of the routine and capture a pointer to it.
+
 // Wait until the predicate is true, checked once per frame from the next frame on.
 struct WaitUntil : detail::WaitBase {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}

@@ -197,7 +197,12 @@ engine::Routine GM::MazeRoutine(int32_t seed) {
       co_await engine::WaitForSecondsRealtime(1.0f);
       if (windowObj) engine::GameObject::Destroy(windowObj.get());
     }
-    co_await engine::WaitWhile([closed, windowObj] { return !*closed && windowObj; });
+    // The predicate holds pointers into this routine's frame: a capture with a destructor in a
+    // co_await temporary is destroyed twice by GCC 12 (the window's flag and its reference were
+    // freed while the wait still held them).
+    const bool* isClosed = closed.get();
+    const engine::Weak<engine::GameObject>* shown = &windowObj;
+    co_await engine::WaitWhile([isClosed, shown] { return !*isClosed && *shown; });
   }
   if (stageObj) engine::GameObject::Destroy(stageObj.get());
   if (joystickObj) engine::GameObject::Destroy(joystickObj.get());
