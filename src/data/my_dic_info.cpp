@@ -1,5 +1,6 @@
 #include "data/my_dic_info.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/log.h"
@@ -126,6 +127,9 @@ std::optional<std::vector<MyDicInfo>> MyDicInfo::Paser(const std::string* file, 
     return std::nullopt;
   }
   std::vector<MyDicInfo> records;
+  // Room for every line at once: growing the list would move every record made so far, again
+  // and again (the dictionary has thousands).
+  records.reserve(static_cast<size_t>(std::count(file->begin(), file->end(), '\n')) + 1);
   bool ok = true;
   ForEachSheetRecordLine(*file, [&](const SheetLine& line) {
     if (!ok) return;

@@ -281,7 +281,7 @@ bool Resources::LoadScene(const std::string& file) {
     std::vector<std::string> named;
     for (const auto& node : j["objects"]) CollectNestedTemplates(node, named);
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    ahead.emplace(Paths::Assets() + "/prefabs", named, std::clamp(cores - 1, 1, 4));
+    ahead.emplace(Paths::Assets() + "/prefabs", named, std::clamp(cores - 1, 1, 2));
     g_readAhead = &*ahead;
   }
   // Every root is made before any is switched on, so creation work sees the whole scene.
