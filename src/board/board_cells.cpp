@@ -56,11 +56,12 @@ void BoardCells::SetState(int index, E_BoardItemState state) {
 }
 
 bool BoardCells::Blank() const {
-  for (int y = 0; y < rows_; ++y)
-    if (rowBlocked_[y]) return false;
-  for (const Pair& p : pairs_)
-    if (p.InUse()) return false;
-  return strays_ == 0;
+  // Everything looked at, without a branch per row or pair (a fill asks on a blank board).
+  uint64_t blocked = 0;
+  for (int y = 0; y < rows_; ++y) blocked |= rowBlocked_[y];
+  bool inUse = false;
+  for (const Pair& p : pairs_) inUse |= p.InUse();
+  return blocked == 0 && !inUse && strays_ == 0;
 }
 
 // ---- content --------------------------------------------------------------------------------

@@ -60,6 +60,21 @@ class BoardCells {
     rowUsed_[y] = used ? rowUsed_[y] | across : rowUsed_[y] & ~across;
     colBlocked_[x] = used ? colBlocked_[x] | down : colBlocked_[x] & ~down;
   }
+  // The occupancy words alone: what Occupy changes, kept aside while the fill's simulation
+  // takes tiles off and put back afterwards.
+  struct Occupancy {
+    uint64_t rowBlocked[kMaxSide], colBlocked[kMaxSide], rowUsed[kMaxSide];
+  };
+  void SaveOccupancy(Occupancy& to) const {
+    std::copy(rowBlocked_, rowBlocked_ + rows_, to.rowBlocked);
+    std::copy(rowUsed_, rowUsed_ + rows_, to.rowUsed);
+    std::copy(colBlocked_, colBlocked_ + cols_, to.colBlocked);
+  }
+  void RestoreOccupancy(const Occupancy& from) {
+    std::copy(from.rowBlocked, from.rowBlocked + rows_, rowBlocked_);
+    std::copy(from.rowUsed, from.rowUsed + rows_, rowUsed_);
+    std::copy(from.colBlocked, from.colBlocked + cols_, colBlocked_);
+  }
   // No cell is blocked and none holds a word.
   bool Blank() const;
   bool Blocked(int x, int y) const { return (rowBlocked_[y] >> x) & 1; }

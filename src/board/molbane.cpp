@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 #include "board/board_cursor.h"
 #include "board/board_language.h"
@@ -46,6 +48,15 @@ int Sign(int v) { return (v > 0) - (v < 0); }
   if (n >= 4) return ((load4(p) ^ load4(q)) | (load4(p + n - 4) ^ load4(q + n - 4))) == 0;
   // 1 to 3 bytes: the first, the middle and the last cover them all.
   return n == 0 || ((p[0] ^ q[0]) | (p[n / 2] ^ q[n / 2]) | (p[n - 1] ^ q[n - 1])) == 0;
+}
+
+// Shuffle::Do on the first n elements when only the first `front` are read afterwards: those
+// come out the same, and the generator makes the same draws. Sattolo's step i settles place i
+// and changes only places after it, so past `front` the draws are made and not used.
+void ShuffleFront(int16_t* arr, int n, int front, engine::Rng& rnd) {
+  int i = 0;
+  for (; i < front && i + 1 < n; ++i) std::swap(arr[i], arr[rnd.Next(i + 1, n)]);
+  for (; i + 1 < n; ++i) rnd.NextU32();  // what Next(i + 1, n) draws
 }
 
 }  // namespace
@@ -177,19 +188,27 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
   if (static_cast<int>(interior_.size()) != n ||
       (n > 0 && interior_.back() != BoardCells::Index(colCountContent, rowCountContent))) {
     interior_.clear();
+    interiorCells_.clear();
     for (int y = 1; y <= rowCountContent; ++y)
-      for (int x = 1; x <= colCountContent; ++x) interior_.push_back(static_cast<int16_t>(BoardCells::Index(x, y)));
+      for (int x = 1; x <= colCountContent; ++x) {
+        interior_.push_back(static_cast<int16_t>(BoardCells::Index(x, y)));
+        interiorCells_.push_back({x, y, 0});
+      }
   }
+  // Only the places the placement below can reach are read: the first two, and two for each
+  // word placed while fewer than wantedCardCount tiles are (so at most wantedCardCount + 1).
+  const int wordCount = words ? words->totalwordCnt() : 0;
+  int reach = std::min(n, 2 * wordCount);
+  if (wantedCardCount < reach) reach = std::max(wantedCardCount + 1, 0);
   int16_t order[kMaxSide * kMaxSide];
   std::copy(interior_.begin(), interior_.end(), order);
-  Shuffle::Do(order, n, *rnd);
+  ShuffleFront(order, n, std::max(reach, 2), *rnd);
   if (n >= 2) {
     FirstWordCoord = cells_.CellOf(order[0]);
     FirstMeanCoord = cells_.CellOf(order[1]);
   }
 
   // Placement: pair p (the p-th word placed) takes the cells order[2p] and order[2p + 1].
-  const int wordCount = words ? words->totalwordCnt() : 0;
   const int emptyBefore = static_cast<int>(emptyItemCoords.size());
   const MyDicInfo* dealt[kMaxSide * kMaxSide / 2];
   int placed = 0;
@@ -214,16 +233,44 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
     cells_.Occupy(b, true);
     dealt[placed++] = info;
   }
-  // The cells just dealt leave the empty list (kept in order; without a branch per cell).
+  // The cells just dealt leave the empty list, which keeps its order (and takes no branch per
+  // cell). After a clear it is the interior in row-major order: then it is written again from
+  // the rows' occupancy, and on a board that was blank, where the dealt cells are the only
+  // Used ones, those are collected on the way, in the same order, for the re-deal below.
+  const int capacity = 2 * placed;
+  int16_t dealtInOrder[kMaxSide * kMaxSide];
+  int16_t* dealtEnd = dealtInOrder;
+  static_assert(sizeof(Vec3Int) == 3 * sizeof(int), "compared as bytes");
+  const bool wholeInterior =
+      emptyItemCoords.size() == interiorCells_.size() &&
+      std::memcmp(emptyItemCoords.data(), interiorCells_.data(), interiorCells_.size() * sizeof(Vec3Int)) == 0;
   Vec3Int* kept = emptyItemCoords.data();
-  for (const Vec3Int* c = kept, *end = kept + emptyItemCoords.size(); c != end; ++c) {
-    *kept = *c;
-    kept += !((cells_.UsedRow(c->y) >> c->x) & 1);
+  if (wholeInterior) {
+    // The sides in locals: the writes through `kept` could otherwise change them.
+    for (int y = 1, rows = rowCountContent, cols = colCountContent; y <= rows; ++y)
+      for (int x = 1; x <= cols; ++x) {
+        const bool dealtHere = (cells_.UsedRow(y) >> x) & 1;
+        *kept = {x, y, 0};
+        kept += !dealtHere;
+        *dealtEnd = static_cast<int16_t>(BoardCells::Index(x, y));
+        dealtEnd += dealtHere;
+      }
+  } else {
+    for (const Vec3Int* c = kept, *end = kept + emptyItemCoords.size(); c != end; ++c) {
+      // Read before the write: a write first would make every read wait for it.
+      const bool dealtHere = (cells_.UsedRow(c->y) >> c->x) & 1;
+      *kept = *c;
+      kept += !dealtHere;
+    }
   }
   emptyItemCoords.resize(static_cast<size_t>(kept - emptyItemCoords.data()));
+  int dealtMet = static_cast<int>(dealtEnd - dealtInOrder);
+  const bool dealtListed = blank && wholeInterior && dealtMet == capacity;
 
-  // Simulated play.
-  const int capacity = 2 * placed;
+  // Simulated play. It only takes dealt tiles off (re-deals move contents alone), so the
+  // occupancy it starts from is the dealt board's, put back at the end.
+  BoardCells::Occupancy dealtOccupancy;
+  cells_.SaveOccupancy(dealtOccupancy);
   int16_t inPlay[kMaxSide * kMaxSide], removed[kMaxSide * kMaxSide];  // cell indices
   int inPlayCount = 0, removedCount = 0;
   for (int i = 0; i < capacity; ++i) inPlay[inPlayCount++] = order[i];
@@ -236,28 +283,33 @@ bool Molbane::FillContents(bool /*isPerfactMatching: no effect*/) {
     }
     std::copy(inPlay + 2, inPlay + inPlayCount, inPlay);
     inPlayCount -= 2;
+    if (dealtListed)
+      dealtMet = static_cast<int>(std::remove_if(dealtInOrder, dealtInOrder + dealtMet,
+                                                 [&](int c) { return c == order[0] || c == order[1]; }) -
+                                  dealtInOrder);
   }
-  RedealCells(*rnd);
+  if (dealtListed) RedealCells(*rnd, dealtInOrder, dealtMet);
+  else RedealCells(*rnd);
   Shuffle::Do(inPlay, inPlayCount, *rnd);
-  lastFillRedeals = SimulatePlay(capacity, inPlay, inPlayCount, removed, removedCount);
+  lastFillRedeals = SimulatePlay(capacity, inPlay, inPlayCount, removed, removedCount, blank);
   lastFillCleared = inPlayCount == 0;
-  for (int i = 0; i < removedCount; ++i) {
-    inPlay[inPlayCount++] = removed[i];
-    cells_.Occupy(removed[i], true);
-  }
+  std::copy(removed, removed + removedCount, inPlay + inPlayCount);  // Used again, in removal order
+  inPlayCount += removedCount;
+  cells_.RestoreOccupancy(dealtOccupancy);
 
   // The deal is done: the tiles take it.
   means_.resize(static_cast<size_t>(placed));
   DealMeanings(dealt, placed, means_.data());
   usedItemCoords.resize(static_cast<size_t>(inPlayCount));
-  for (int i = 0; i < inPlayCount; ++i) {
-    const int c = inPlay[i];
-    const Vec3Int cell = cells_.CellOf(c);
-    usedItemCoords[static_cast<size_t>(i)] = cell;
-    const size_t slot = static_cast<size_t>(cells_.SlotAt(c));
-    BoardItemWord* tile = boardItems.At(cell);  // an interior cell
-    tile->SetDealt(dealtWords_[slot].word, means_[slot], dealt[slot]->seqNum, cells_.IsWordAt(c),
-                   E_BoardItemState::Used);  // the label follows before the first frame is drawn
+  for (int i = 0; i < inPlayCount; ++i) usedItemCoords[static_cast<size_t>(i)] = cells_.CellOf(inPlay[i]);
+  // The list holds the cells of every pair dealt (pair p is word p of `dealt`), each once: the
+  // tiles take them pair by pair. Their labels follow before the first frame is drawn.
+  for (int p = 0; p < placed; ++p) {
+    const BoardCells::Pair& pair = cells_.PairOf(p);
+    const TileText word = dealtWords_[static_cast<size_t>(p)].word, mean = means_[static_cast<size_t>(p)];
+    for (int side = 0; side < 2; ++side)  // the word tile, then the meaning tile (interior cells)
+      boardItems.At(cells_.CellOf(pair.cell[side]))
+          ->SetDealt(word, mean, dealt[p]->seqNum, side == 0, E_BoardItemState::Used);
   }
   return true;
 }
@@ -397,17 +449,30 @@ void Molbane::InterMingleInternal(engine::Rng* generator) {
 
 // The same re-deal on the cells alone (the fill's simulation): the same draws, the same swaps.
 void Molbane::RedealCells(engine::Rng& generator) {
-  // The Used cells in row-major order: every cell is written and only a Used one kept, so the
-  // loops run the same number of rounds whatever the board holds.
+  // The Used cells in row-major order: every cell of the rows and columns that hold Used ones
+  // (the interior, in a fill) is written and only a Used one kept, so the loops run the same
+  // number of rounds whatever those cells hold.
+  uint64_t anyRow = 0, anyCol = 0;
+  for (int y = 0; y < cells_.Rows(); ++y) {
+    anyCol |= cells_.UsedRow(y);
+    anyRow |= uint64_t{cells_.UsedRow(y) != 0} << y;
+  }
   int16_t used[BoardCells::kMaxSide * BoardCells::kMaxSide + 1];
   int count = 0;
-  for (int y = 0, cols = cells_.Cols(); y < cells_.Rows(); ++y) {
-    const uint64_t bits = cells_.UsedRow(y);
-    for (int x = 0; x < cols; ++x) {
-      used[count] = static_cast<int16_t>(cells_.Index(x, y));
-      count += static_cast<int>((bits >> x) & 1);
+  if (anyRow) {
+    const int x0 = std::countr_zero(anyCol), x1 = 64 - std::countl_zero(anyCol);
+    for (int y = std::countr_zero(anyRow), y1 = 64 - std::countl_zero(anyRow); y < y1; ++y) {
+      const uint64_t bits = cells_.UsedRow(y);
+      for (int x = x0; x < x1; ++x) {
+        used[count] = static_cast<int16_t>(cells_.Index(x, y));
+        count += static_cast<int>((bits >> x) & 1);
+      }
     }
   }
+  RedealCells(generator, used, count);
+}
+
+void Molbane::RedealCells(engine::Rng& generator, int16_t* used, int count) {
   Shuffle::Do(used, count, generator);
   const int swaps = count == 4 ? 1 : count / 2;
   for (int i = 0; i < swaps; ++i) cells_.SwapContent(used[2 * i], used[2 * i + 1], true);
@@ -570,9 +635,9 @@ Molbane::CellPair Molbane::FindOnePair(const std::vector<Vec3Int>& usedItems) co
 }
 
 // The first pair in list order whose later tile is the partner of the earlier and connects,
-// over the places of the list still in play (bit p of `live`): the earlier one's place and the
-// later one's cell.
-bool Molbane::FirstPairInList(const int16_t* list, const uint64_t* live, int words, int& firstAt, int& second) const {
+// over the places of the list still in play (bit p of `live`): their places. The rule as
+// written, for boards that are not regular (see SimulatePlay).
+bool Molbane::FirstPairInList(const int16_t* list, const uint64_t* live, int words, int& firstAt, int& secondAt) const {
   auto forEachLive = [&](int from, auto&& visit) {  // visit(place) -> stop
     for (int w = from >> 6; w < words; ++w)
       for (uint64_t bits = live[w] & (w == from >> 6 ? ~uint64_t{0} << (from & 63) : ~uint64_t{0}); bits;
@@ -580,71 +645,112 @@ bool Molbane::FirstPairInList(const int16_t* list, const uint64_t* live, int wor
         if (visit(w * 64 + std::countr_zero(bits))) return true;
     return false;
   };
-  if (!cells_.Regular() || cells_.PairCount() > BoardCells::kIndices) {
-    return forEachLive(0, [&](int i) {
-      return forEachLive(i + 1, [&](int j) {
-        if (cells_.Used(list[j]) && cells_.SeqAt(list[j]) == cells_.SeqAt(list[i]) &&
-            cells_.IsWordAt(list[j]) != cells_.IsWordAt(list[i]) &&
-            cells_.Connect(cells_.CellOf(list[i]), cells_.CellOf(list[j]), nullptr))
-          return firstAt = i, second = list[j], true;
-        return false;
-      });
+  return forEachLive(0, [&](int i) {
+    return forEachLive(i + 1, [&](int j) {
+      if (cells_.Used(list[j]) && cells_.SeqAt(list[j]) == cells_.SeqAt(list[i]) &&
+          cells_.IsWordAt(list[j]) != cells_.IsWordAt(list[i]) &&
+          cells_.Connect(cells_.CellOf(list[i]), cells_.CellOf(list[j]), nullptr))
+        return firstAt = i, secondAt = j, true;
+      return false;
     });
-  }
-  // The list holds every Used cell, so a partner not met yet comes later in it. Only the two
-  // tiles of a pair belong to it: the partner was met when the pair was.
-  uint64_t met[BoardCells::kIndices / 64];
-  met[0] = 0;  // the usual board has at most 64 pairs: no fill call for one word
-  for (int w = 1, n = (cells_.PairCount() + 63) / 64; w < n; ++w) met[w] = 0;
-  for (int w = 0; w < words; ++w)
-    for (uint64_t bits = live[w]; bits; bits &= bits - 1) {
-      const int i = w * 64 + std::countr_zero(bits);
-      const int a = list[i], s = cells_.SlotAt(a);
-      if (s < 0) continue;
-      const uint64_t bit = uint64_t{1} << (s & 63);
-      const bool partnerMet = met[s >> 6] & bit;
-      met[s >> 6] |= bit;
-      const int b = cells_.PartnerOf(a);
-      if (partnerMet || b == BoardCells::kNoCell || !cells_.Used(b)) continue;
-      if (cells_.Connect(cells_.CellOf(a), cells_.CellOf(b), nullptr)) return firstAt = i, second = b, true;
-    }
-  return false;
+  });
 }
 
 // The simulated play-through of a fill (see FillContents), on the cells alone. A pair that
-// comes off only clears its places' bits in the mask of live places (the rest keeps its
-// order); the list is closed up once at the end.
-int Molbane::SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount) {
+// comes off only leaves the live places of the list (the rest keep their order); the list is
+// closed up once at the end.
+//
+// On a regular board (BoardCells::Regular; the simulation keeps it so) whose list holds both
+// tiles of each of its pairs (as a fill's does: it lists every Used cell), a tile's only
+// partner is the other tile of its pair, and the scan tests the pairs in the order of their
+// earlier places, skipping none. So the pairs are listed in that order once (again after a
+// re-deal, which changes them) and each search tests them from the front; the one taken off
+// leaves the list, the rest keep their order.
+int Molbane::SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount,
+                          bool tilesAlone) {
   int redeals = 0;
   const int count = inPlayCount, words = (count + 63) / 64;
   uint64_t live[kMaxSide * kMaxSide / 64];
   for (int w = 0; w < words; ++w)
     live[w] = w + 1 < words || count % 64 == 0 ? ~uint64_t{0} : (uint64_t{1} << (count % 64)) - 1;
-  // Where each cell of the list lies in it (only the listed cells' entries are read).
-  if (placeOf_.size() < static_cast<size_t>(BoardCells::kIndices)) placeOf_.resize(BoardCells::kIndices);
-  for (int p = 0; p < count; ++p) placeOf_[static_cast<size_t>(inPlay[p])] = static_cast<int16_t>(p);
-  int left = count;
-  for (int attempts = 2; attempts < capacity * 5 && left > 0;) {
-    int i = 0, b = 0;
-    if (FirstPairInList(inPlay, live, words, i, b)) {
-      const int a = inPlay[i];
-      cells_.Occupy(a, false);
-      cells_.Occupy(b, false);
-      removed[removedCount++] = static_cast<int16_t>(a);
-      removed[removedCount++] = static_cast<int16_t>(b);
-      live[i >> 6] &= ~(uint64_t{1} << (i & 63));
-      --left;
-      const int j = placeOf_[static_cast<size_t>(b)];
-      if (j < count && inPlay[j] == b && ((live[j >> 6] >> (j & 63)) & 1)) {  // b is listed
-        live[j >> 6] &= ~(uint64_t{1} << (j & 63));
-        --left;
+
+  struct ListedPair {
+    int16_t cell[2];   // the tiles, in list order
+    int16_t place[2];  // their places in the list
+  };
+  constexpr int kMaxPairs = kMaxSide * kMaxSide / 2;
+  ListedPair pairs[kMaxPairs];
+  int front = 0, end = 0;
+  // False when the board is not regular or a pair is not listed whole (then the rule's scan).
+  auto listPairs = [&] {
+    front = end = 0;
+    const int slots = cells_.PairCount();
+    if (!cells_.Regular() || slots > kMaxPairs) return false;
+    int16_t recordOf[kMaxPairs];  // the pair's record, -1: none yet
+    std::fill(recordOf, recordOf + slots, int16_t{-1});
+    int places = 0;
+    for (int w = 0; w < words; ++w)
+      for (uint64_t bits = live[w]; bits; bits &= bits - 1, ++places) {
+        const int i = w * 64 + std::countr_zero(bits), a = inPlay[i], s = cells_.SlotAt(a);
+        // A tile outside the pairs (slot -1): not on a regular board.
+        if (static_cast<unsigned>(s) >= static_cast<unsigned>(slots)) return false;
+        // The pair's first tile opens its record, the second fills it in (no branch per place).
+        const int r = recordOf[s], second = r >= 0;
+        ListedPair& p = pairs[second ? r : end];
+        p.cell[second] = static_cast<int16_t>(a);
+        p.place[second] = static_cast<int16_t>(i);
+        recordOf[s] = static_cast<int16_t>(second ? r : end);
+        end += !second;
       }
-    } else {
-      RedealCells(*rnd);
-      ++attempts;
-      ++redeals;
+    return places == 2 * end;
+  };
+  bool byPairs = listPairs();
+
+  int left = count, taken = removedCount;
+  auto takeOff = [&](int a, int b) {
+    for (int c : {a, b}) {
+      cells_.Occupy(c, false);
+      removed[taken++] = static_cast<int16_t>(c);
+    }
+    left -= 2;
+  };
+  // While the pairs are listed, the live places are those of the pairs not taken off: the mask
+  // is brought up to date only when it is read.
+  auto liveFromPairs = [&] {
+    std::fill(live, live + words, 0);
+    for (int k = front; k < end; ++k)
+      for (int place : pairs[k].place) live[place >> 6] |= uint64_t{1} << (place & 63);
+  };
+  for (int attempts = 2; attempts < capacity * 5 && left > 0;) {
+    if (byPairs) {
+      int k = front;
+      // The last pair on a board where nothing else blocks connects (along F's own row, for
+      // one), so it is not tested.
+      if (!tilesAlone || end - front > 1)
+        while (k < end && !cells_.Connect(cells_.CellOf(pairs[k].cell[0]), cells_.CellOf(pairs[k].cell[1]), nullptr))
+          ++k;
+      if (k < end) {
+        const ListedPair p = pairs[k];
+        std::copy_backward(pairs + front, pairs + k, pairs + k + 1);  // the untaken ones keep their order
+        ++front;
+        takeOff(p.cell[0], p.cell[1]);
+        continue;
+      }
+    } else if (int i = 0, j = 0; FirstPairInList(inPlay, live, words, i, j)) {
+      takeOff(inPlay[i], inPlay[j]);
+      for (int place : {i, j}) live[place >> 6] &= ~(uint64_t{1} << (place & 63));
+      continue;
+    }
+    RedealCells(*rnd);
+    ++attempts;
+    ++redeals;
+    if (byPairs) {
+      liveFromPairs();
+      byPairs = listPairs();
     }
   }
+  if (byPairs) liveFromPairs();
+  removedCount = taken;
   // Closed up in order: a live place never lies before the place it moves to.
   inPlayCount = 0;
   for (int w = 0; w < words; ++w)

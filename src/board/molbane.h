@@ -195,18 +195,22 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   void _GenerateBoardItem();
   BoardItemWord* MakeTile(engine::Vec3Int cell);
   // The fill's simulated play on the cells alone: the removal order goes to `removed`, what
-  // stays in play to `inPlay` (both cell indices); returns the re-deals.
-  int SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount);
+  // stays in play to `inPlay` (both cell indices); returns the re-deals. `tilesAlone`: the
+  // listed tiles are the only cells that block (a deal on a blank board).
+  int SimulatePlay(int capacity, int16_t* inPlay, int& inPlayCount, int16_t* removed, int& removedCount,
+                   bool tilesAlone);
   void RedealCells(engine::Rng& rnd);  // InterMingleInternal on the cells alone
+  // The same with the board's Used cells given, in row-major order (`used` is shuffled in place).
+  void RedealCells(engine::Rng& rnd, int16_t* used, int count);
   // The meaning each dealt word shows (pieces of the words' own texts).
   void ChooseMeanings(const MyDicInfo* const* dealt, int count, std::string_view* means) const;
   // The same for a fill: what the choice needs from the round's words (their pieces, and which
   // pieces can clash with nothing) is kept while the words and languages stay the same.
   void DealMeanings(const MyDicInfo* const* dealt, int count, TileText* means);
   // The first connectable pair in the list of cells, in list order, over the places whose bit
-  // is set in `live` (`words` words): the first one's place in the list and the second one's
-  // cell; false when none.
-  bool FirstPairInList(const int16_t* list, const uint64_t* live, int words, int& firstAt, int& second) const;
+  // is set in `live` (`words` words): the places of its two cells in the list; false when none.
+  // Tests every later tile of the same word (the rule as written).
+  bool FirstPairInList(const int16_t* list, const uint64_t* live, int words, int& firstAt, int& secondAt) const;
   template <typename OnPair>
   void ScanPairs(OnPair&& onPair) const;  // onPair(a, b) -> keep scanning; every interior Used tile with every later one
   bool Interior(int index) const;
@@ -218,7 +222,7 @@ class Molbane : public QOR::MonoSingletone<Molbane> {
   engine::Vec3 tileScale_{1, 1, 1};     // the template's scale, restored on reuse
   BoardCells cells_;
   std::vector<int16_t> interior_;        // the interior cells in row-major order (the fill's start)
-  std::vector<int16_t> placeOf_;         // the simulation's place of each listed cell (others stale)
+  std::vector<engine::Vec3Int> interiorCells_;  // the same cells (the empty list after a clear)
   std::vector<BoardItemWord*> mingleTiles_;
   std::vector<TileText> means_;          // the fill's meanings, kept between fills
   // The round's words as the last fill dealt them (see DealMeanings).

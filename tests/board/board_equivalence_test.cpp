@@ -122,8 +122,9 @@ class FillEquivalence : public BoardFixture {
       }
     return d;
   }
-  // `positions` are the round's words (positions in the sheet, repeats allowed).
-  void Check(int rows, int cols, std::vector<int32_t> positions, int wanted, int seeds) {
+  // `positions` are the round's words (positions in the sheet, repeats allowed). Returns how
+  // many of the deals re-dealt while the simulation was stuck.
+  int Check(int rows, int cols, std::vector<int32_t> positions, int wanted, int seeds) {
     while (sheet.arr.size() < 200) {
       MyDicInfo d;
       d.seqNum = static_cast<int>(sheet.arr.size());
@@ -136,7 +137,11 @@ class FillEquivalence : public BoardFixture {
     }
     TestWord words(&sheet);
     words._wordsIndexs = positions;
-    ASSERT_TRUE(board->_GenerateBoard(rows, cols, {2, 1, 1}, wanted, 1, words));
+    if (!board->_GenerateBoard(rows, cols, {2, 1, 1}, wanted, 1, words)) {
+      ADD_FAILURE() << "no board of " << rows << " x " << cols;
+      return 0;
+    }
+    int redealt = 0;
     for (int seed = 0; seed < seeds; ++seed) {
       auto deal = [&](auto fill) {
         engine::Random::InitState(seed);
@@ -147,8 +152,11 @@ class FillEquivalence : public BoardFixture {
       };
       const Dealt got = deal([&] { board->FillContents(false); });
       const Dealt want = deal([&] { oracle::Fill(*board); });
-      ASSERT_TRUE(got == want) << Where(rows, cols, seed);
+      EXPECT_TRUE(got == want) << Where(rows, cols, seed);
+      if (got != want) break;
+      redealt += got.redeals > 0;
     }
+    return redealt;
   }
   static std::vector<int32_t> Range(int n) {
     std::vector<int32_t> v;
@@ -157,7 +165,8 @@ class FillEquivalence : public BoardFixture {
   }
 };
 
-TEST_F(FillEquivalence, TheGamesBoardDealsAsBefore) { Check(12, 4, Range(9), 18, 3000); }
+// Some of these deals get stuck and re-deal in the simulation (the re-deal path is compared too).
+TEST_F(FillEquivalence, TheGamesBoardDealsAsBefore) { EXPECT_GT(Check(12, 4, Range(9), 18, 3000), 0); }
 TEST_F(FillEquivalence, FewerTilesWantedThanWords) { Check(12, 4, Range(9), 11, 500); }
 TEST_F(FillEquivalence, MoreWordsThanCells) { Check(2, 2, Range(3), 6, 200); }
 TEST_F(FillEquivalence, AWordDealtTwiceDealsAsBefore) { Check(12, 4, {0, 1, 2, 1, 3, 4, 5, 0, 6}, 18, 1000); }
