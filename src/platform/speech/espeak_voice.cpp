@@ -19,7 +19,7 @@ int Collect(short* wav, int count, espeak_EVENT*) {
 class EspeakVoice : public engine::Voice {
  public:
   // espeak-ng starts here, on the speech service's worker thread (it reads its voice data and
-  // looks for a sound server it will not use: a few milliseconds the program's start is spared).
+  // looks for a sound server it will not use: one or two milliseconds the start is spared).
   void Start() override {
     rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
     if (rate_ <= 0) {
